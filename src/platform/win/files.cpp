@@ -18,7 +18,7 @@ namespace qm {
 
 namespace {
 
-std::string& RootStorage() {
+std::string &RootStorage() {
     static std::string root;
     return root;
 }
@@ -30,10 +30,10 @@ std::string ExecutableFolder() {
     return exe.parent_path().string();
 }
 
-std::vector<std::string> SplitWinPath(const char* winPath) {
+std::vector<std::string> SplitWinPath(const char *winPath) {
     std::vector<std::string> parts;
     std::string cur;
-    for (const char* p = winPath; *p; ++p) {
+    for (const char *p = winPath; *p; ++p) {
         if (*p == '\\' || *p == '/') {
             if (!cur.empty()) parts.push_back(cur);
             cur.clear();
@@ -46,17 +46,17 @@ std::vector<std::string> SplitWinPath(const char* winPath) {
 }
 
 // Finds the entry of `dir` whose name equals `name` ignoring ASCII case. An exact match wins.
-bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
+bool FindEntry(const std::string &dir, const std::string &name, std::string &found) {
     struct stat st;
     std::string exact = dir + "/" + name;
     if (::stat(exact.c_str(), &st) == 0) {
         found = name;
         return true;
     }
-    DIR* d = ::opendir(dir.c_str());
+    DIR *d = ::opendir(dir.c_str());
     if (!d) return false;
     bool ok = false;
-    while (dirent* e = ::readdir(d)) {
+    while (dirent *e = ::readdir(d)) {
         if (::strcasecmp(e->d_name, name.c_str()) == 0) {
             found = e->d_name;
             ok = true;
@@ -69,21 +69,23 @@ bool FindEntry(const std::string& dir, const std::string& name, std::string& fou
 
 } // namespace
 
-void SetAssetRoot(const std::string& dir) { RootStorage() = dir; }
+void SetAssetRoot(const std::string &dir) {
+    RootStorage() = dir;
+}
 
-const std::string& AssetRoot() {
-    std::string& r = RootStorage();
+const std::string &AssetRoot() {
+    std::string &r = RootStorage();
     if (r.empty()) r = ExecutableFolder();
     return r;
 }
 
-std::string ResolveAssetPath(const char* winPath) {
+std::string ResolveAssetPath(const char *winPath) {
     if (!winPath) return {};
     if (IsSavePath(winPath)) return ResolveSavePath(winPath);
     std::string dir = AssetRoot();
     std::string literal = dir;
     bool matching = true;
-    for (const std::string& part : SplitWinPath(winPath)) {
+    for (const std::string &part : SplitWinPath(winPath)) {
         literal += "/" + part;
         if (matching) {
             std::string found;
@@ -97,7 +99,7 @@ std::string ResolveAssetPath(const char* winPath) {
     return matching ? dir : literal;
 }
 
-bool IsSavePath(const char* winPath) {
+bool IsSavePath(const char *winPath) {
     if (!winPath) return false;
     std::vector<std::string> parts = SplitWinPath(winPath);
     return parts.size() >= 3 && ::strcasecmp(parts[0].c_str(), "Data") == 0 &&
@@ -106,9 +108,9 @@ bool IsSavePath(const char* winPath) {
 
 std::string SaveFolder() {
     std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
+    if (const char *x = std::getenv("XDG_DATA_HOME"); x && *x) {
         base = x;
-    } else if (const char* h = std::getenv("HOME"); h && *h) {
+    } else if (const char *h = std::getenv("HOME"); h && *h) {
         base = std::string(h) + "/.local/share";
     } else {
         base = ".";
@@ -118,36 +120,39 @@ std::string SaveFolder() {
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
         static bool told = false;
-        if (!told) std::fprintf(stderr, "quillmoor: cannot create the save folder %s\n", folder.c_str());
+        if (!told)
+            std::fprintf(stderr, "quillmoor: cannot create the save folder %s\n", folder.c_str());
         told = true;
         return {};
     }
     return folder;
 }
 
-std::string ResolveSavePath(const char* winPath) {
+std::string ResolveSavePath(const char *winPath) {
     std::vector<std::string> parts = SplitWinPath(winPath);
     std::string folder = SaveFolder();
     if (folder.empty()) folder = ".";
     std::string path = folder;
-    for (size_t i = 2; i < parts.size(); ++i) path += "/" + parts[i];
+    for (size_t i = 2; i < parts.size(); ++i)
+        path += "/" + parts[i];
     return path;
 }
 
-bool WriteFileAtomic(const std::string& realPath, const void* data, size_t size) {
+bool WriteFileAtomic(const std::string &realPath, const void *data, size_t size) {
     std::string tmp = realPath + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
         std::fprintf(stderr, "quillmoor: cannot write %s: %s\n", tmp.c_str(), std::strerror(errno));
         return false;
     }
-    const char* p = static_cast<const char*>(data);
+    const char *p = static_cast<const char *>(data);
     size_t left = size;
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            std::fprintf(stderr, "quillmoor: cannot write %s: %s\n", tmp.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "quillmoor: cannot write %s: %s\n", tmp.c_str(),
+                         std::strerror(errno));
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;
@@ -163,7 +168,8 @@ bool WriteFileAtomic(const std::string& realPath, const void* data, size_t size)
         return false;
     }
     if (::rename(tmp.c_str(), realPath.c_str()) != 0) {
-        std::fprintf(stderr, "quillmoor: cannot replace %s: %s\n", realPath.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "quillmoor: cannot replace %s: %s\n", realPath.c_str(),
+                     std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
     }

@@ -10,26 +10,26 @@
 namespace qm {
 
 // The folder that holds "Data". Defaults to the executable's folder; set by --data DIR.
-void SetAssetRoot(const std::string& dir);
-const std::string& AssetRoot();
+void SetAssetRoot(const std::string &dir);
+const std::string &AssetRoot();
 
 // Real path of an asset to read. When no file matches, returns the literal translation (so
 // the caller's open fails and reports the path it looked for).
-std::string ResolveAssetPath(const char* winPath);
+std::string ResolveAssetPath(const char *winPath);
 
 // True for paths under "Data\Save\" (any case).
-bool IsSavePath(const char* winPath);
+bool IsSavePath(const char *winPath);
 
 // The player's data folder ($XDG_DATA_HOME/quillmoor, default ~/.local/share/quillmoor),
 // created when missing. Empty when no folder can be made.
 std::string SaveFolder();
 
 // Real path of a save file ("Data\Save\config.dat" -> <SaveFolder>/config.dat).
-std::string ResolveSavePath(const char* winPath);
+std::string ResolveSavePath(const char *winPath);
 
 // Writes the whole file atomically: a temporary file in the same folder, flushed, then
 // renamed over the old one, so an interrupted write never destroys the previous file.
 // Returns false (and reports once on stderr) when the file could not be written.
-bool WriteFileAtomic(const std::string& realPath, const void* data, size_t size);
+bool WriteFileAtomic(const std::string &realPath, const void *data, size_t size);
 
 } // namespace qm

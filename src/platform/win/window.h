@@ -8,12 +8,12 @@
 struct SDL_Window;
 
 struct QmWindow {
-    SDL_Window* sdl = nullptr;  // null on the headless path
-    WNDPROC proc = nullptr;     // the class's window procedure
+    SDL_Window *sdl = nullptr; // null on the headless path
+    WNDPROC proc = nullptr;    // the class's window procedure
     std::string title;
-    int clientWidth = 640;      // client size the game asked for
+    int clientWidth = 640; // client size the game asked for
     int clientHeight = 480;
-    bool fullscreen = false;    // desktop full screen, scaled; never a display-mode change
+    bool fullscreen = false; // desktop full screen, scaled; never a display-mode change
 };
 
 namespace qm {

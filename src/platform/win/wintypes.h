@@ -15,10 +15,10 @@ using SHORT = int16_t;
 using USHORT = uint16_t;
 using FLOAT = float;
 using HRESULT = int32_t;
-using LPCSTR = const char*;
-using LPSTR = char*;
-using LPVOID = void*;
-using LPCVOID = const void*;
+using LPCSTR = const char *;
+using LPSTR = char *;
+using LPVOID = void *;
+using LPCVOID = const void *;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
@@ -40,24 +40,28 @@ constexpr HRESULT E_FAIL = int32_t(0x80004005u);
 constexpr HRESULT E_OUTOFMEMORY = int32_t(0x8007000Eu);
 constexpr HRESULT E_INVALIDARG = int32_t(0x80070057u);
 constexpr HRESULT E_NOTIMPL = int32_t(0x80004001u);
-inline bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline bool FAILED(HRESULT hr) { return hr < 0; }
+inline bool SUCCEEDED(HRESULT hr) {
+    return hr >= 0;
+}
+inline bool FAILED(HRESULT hr) {
+    return hr < 0;
+}
 
 // Handles are pointers to our own records (see window.h); the game only passes them on.
 struct QmWindow;
-using HWND = QmWindow*;
-using HINSTANCE = void*;
-using HICON = void*;
-using HCURSOR = void*;
-using HBRUSH = void*;
-using HMENU = void*;
-using HDC = void*;
-using HMONITOR = void*;
+using HWND = QmWindow *;
+using HINSTANCE = void *;
+using HICON = void *;
+using HCURSOR = void *;
+using HBRUSH = void *;
+using HMENU = void *;
+using HDC = void *;
+using HMONITOR = void *;
 
 struct RECT {
     LONG left, top, right, bottom;
 };
-using LPRECT = RECT*;
+using LPRECT = RECT *;
 struct POINT {
     LONG x, y;
 };
@@ -69,7 +73,7 @@ struct MSG {
     DWORD time;
     POINT pt;
 };
-using LPMSG = MSG*;
+using LPMSG = MSG *;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
@@ -86,8 +90,12 @@ struct WNDCLASSA {
     LPCSTR lpszClassName;
 };
 
-inline WORD LOWORD(uintptr_t v) { return WORD(v & 0xFFFF); }
-inline WORD HIWORD(uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
+inline WORD LOWORD(uintptr_t v) {
+    return WORD(v & 0xFFFF);
+}
+inline WORD HIWORD(uintptr_t v) {
+    return WORD((v >> 16) & 0xFFFF);
+}
 
 // Window messages.
 constexpr UINT WM_NULL = 0x0000;

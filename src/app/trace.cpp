@@ -1,0 +1,15 @@
+#include "app/trace.h"
+#include "app/globals.h"
+
+#include <cstdio>
+
+namespace qm {
+
+std::string TraceLine(long frame) {
+    char buf[256];
+    std::snprintf(buf, sizeof(buf), "frame=%ld scene=%d pause=%d bgm=%d", frame, NowPlaying, PAUSE,
+                  BGMFlg);
+    return buf;
+}
+
+} // namespace qm

@@ -1,0 +1,6 @@
+// Attack ribbons and the shared effect textures.
+#pragma once
+
+void LoadEfTexs();
+void ReleaseEfTexs();
+void At_Init();

@@ -1,0 +1,4 @@
+#include "effects/circle.h"
+
+void InitTE() {}
+void ReleaseTE() {}

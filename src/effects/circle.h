@@ -1,0 +1,5 @@
+// Ground circles and spheres.
+#pragma once
+
+void InitTE();
+void ReleaseTE();

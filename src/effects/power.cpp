@@ -1,0 +1,4 @@
+#include "effects/power.h"
+
+void Pow_Load() {}
+void Pow_Release() {}

@@ -1,0 +1,5 @@
+// Power particles of the laser charge.
+#pragma once
+
+void Pow_Load();
+void Pow_Release();

@@ -1,0 +1,4 @@
+#include "effects/ring.h"
+
+void LoadRing() {}
+void ReleaseRing() {}

@@ -1,0 +1,5 @@
+// Confusion rings and notes.
+#pragma once
+
+void LoadRing();
+void ReleaseRing();

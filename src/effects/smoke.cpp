@@ -1,0 +1,3 @@
+#include "effects/smoke.h"
+
+void Smoke_Load() {}

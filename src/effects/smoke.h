@@ -1,0 +1,4 @@
+// Dust bursts, cannon smoke and the big smoke.
+#pragma once
+
+void Smoke_Load();

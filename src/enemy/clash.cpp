@@ -1,0 +1,4 @@
+#include "enemy/clash.h"
+
+void Clash_Load() {}
+void Clash_Release() {}

@@ -1,0 +1,13 @@
+// Our own controls over the controller stand-in, for the automation flags and tests.
+#pragma once
+#include "platform/input/dinput.h"
+
+#include <functional>
+
+namespace qm {
+// While set, no real controller is ever reported (a key script replaces all input).
+void SetControllersDisabled(bool disabled);
+// A virtual controller for tests: EnumDevices reports it first, and GetDeviceState copies
+// whatever this function writes. Empty removes it.
+void SetVirtualController(std::function<void(DIJOYSTATE2 &)> state);
+} // namespace qm

@@ -1,0 +1,30 @@
+// Our own controls over the Win32 stand-ins, for the automation flags and for tests.
+#pragma once
+#include "platform/win/wintypes.h"
+
+#include <functional>
+
+namespace qm {
+
+// Replaces the keyboard: GetAsyncKeyState asks this function instead of SDL (a key script).
+// An empty function restores the real keyboard.
+void SetKeyStateSource(std::function<bool(int vKey)> source);
+bool HasKeyStateSource();
+
+// Replaces the clock behind timeGetTime (tests of the frame pacing). Empty restores it.
+void SetClockSource(std::function<DWORD()> clock);
+
+// Answers message boxes without showing them (tests, and the headless path when set):
+// 0 restores the real dialog.
+void SetMessageBoxAnswer(int answer);
+
+// Number of messages waiting in our queue (tests).
+int PendingMessageCount();
+
+// Posts a message as if it came from the system (tests: WM_CLOSE, WM_ACTIVATE ...).
+void InjectMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The SDL window of the game, for the other platform stand-ins (null when headless).
+HWND MainWindow();
+
+} // namespace qm

@@ -1,0 +1,3 @@
+#include "player/jet.h"
+
+void Jet_Init() {}

@@ -1,0 +1,4 @@
+// Jet and boost trails.
+#pragma once
+
+void Jet_Init();

@@ -1,0 +1,18 @@
+#include "player/jiki.h"
+
+_JIKI Jiki;
+
+// The hero's meshes and movement arrive with the hero himself; until then he stands at the
+// start position with full bars, so the frame and the HUD have a real record to show.
+void Jiki_Load(_JIKI *jiki) {
+    Jiki_Init(jiki);
+}
+void Jiki_Release() {}
+void Jiki_Init(_JIKI *jiki) {
+    *jiki = _JIKI{};
+    jiki->vPos = D3DXVECTOR3(0.0f, 100.0f, 0.0f);
+    D3DXMatrixIdentity(&jiki->mPos);
+    jiki->G_Height = 1.55f;
+    jiki->sHp = 500;
+    jiki->sEnergy = 500;
+}

@@ -1,0 +1,4 @@
+#include "stage/battery.h"
+
+void LoadBattery() {}
+void ReleaseBattery() {}

@@ -1,0 +1,5 @@
+// Batteries lying on the stage.
+#pragma once
+
+void LoadBattery();
+void ReleaseBattery();

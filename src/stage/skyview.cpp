@@ -1,0 +1,4 @@
+#include "stage/skyview.h"
+
+void SkyView_Init() {}
+void SkyView_Release() {}

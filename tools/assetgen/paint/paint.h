@@ -181,4 +181,9 @@ Bytes EncodeJpeg(const Image &img, int quality = 92);
 // 8-bit RGBA rows, top row first (what the encoders consume).
 std::vector<uint8_t> ToRgba8(const Image &img);
 
+// ---- input ----------------------------------------------------------------------------------
+// Reads a BMP, PNG or JPEG back; false when the bytes are not a picture.
+bool DecodeImage(const Bytes &file, Image &out);
+bool ImageSize(const Bytes &file, int &w, int &h);
+
 } // namespace assetgen::paint

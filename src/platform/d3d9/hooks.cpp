@@ -1,41 +1,90 @@
-// Placeholder bodies until the device lands; every hook answers "nothing there".
+// The automation hooks: screenshots, draw statistics and the draw log.
 #include "platform/d3d9/platform_hooks.h"
 
+#include "platform/d3d9/device.h"
+
+#include <cstdio>
+
+// Static, so the writer never clashes with another library's copy of stb.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
 namespace qm {
+namespace d3d {
+void SimulateDeviceFailures(int count);
+
 namespace {
-std::vector<DrawRecord> gDrawLog;
+bool gLogOn = false;
+std::vector<DrawRecord> gLog;
+} // namespace
+
+bool DrawLogEnabled() {
+    return gLogOn;
 }
-bool SaveBackBufferPNG(const char *) {
-    return false;
+void AppendDrawLog(DrawRecord &&r) {
+    gLog.push_back(std::move(r));
 }
-bool ReadBackBufferRGBA(std::vector<uint8_t> &) {
-    return false;
+} // namespace d3d
+
+bool ReadBackBufferRGBA(std::vector<uint8_t> &rgba) {
+    d3d::Device *dev = d3d::LiveDevice();
+    if (!dev) return false;
+    return dev->GetBackend().ReadBackBuffer(rgba);
 }
+
+bool SaveBackBufferPNG(const char *path) {
+    if (!path) return false;
+    std::vector<uint8_t> rgba;
+    if (!ReadBackBufferRGBA(rgba)) return false;
+    if (!stbi_write_png(path, kBackBufferWidth, kBackBufferHeight, 4, rgba.data(),
+                        kBackBufferWidth * 4)) {
+        std::fprintf(stderr, "d3d9: cannot write the screenshot %s\n", path);
+        return false;
+    }
+    return true;
+}
+
 DrawStats LastFrameDrawStats() {
-    return {};
+    d3d::Device *dev = d3d::LiveDevice();
+    return dev ? dev->LastStats() : DrawStats{};
 }
+
 DrawStats CurrentFrameDrawStats() {
-    return {};
+    d3d::Device *dev = d3d::LiveDevice();
+    return dev ? dev->CurrentStats() : DrawStats{};
 }
+
 uint64_t PresentedFrameCount() {
-    return 0;
+    d3d::Device *dev = d3d::LiveDevice();
+    return dev ? dev->Frames() : 0;
 }
-void SetDrawLogEnabled(bool) {}
+
+void SetDrawLogEnabled(bool enabled) {
+    d3d::gLogOn = enabled;
+}
 const std::vector<DrawRecord> &DrawLog() {
-    return gDrawLog;
+    return d3d::gLog;
 }
 void ClearDrawLog() {
-    gDrawLog.clear();
+    d3d::gLog.clear();
 }
-UINT FvfVertexSize(DWORD) {
-    return 0;
-}
-void FailNextDeviceCreations(int) {}
-IDirect3DDevice9 *CurrentDevice() {
-    return nullptr;
-}
-} // namespace qm
 
-IDirect3D9 *Direct3DCreate9(UINT) {
-    return nullptr;
+UINT FvfVertexSize(DWORD fvf) {
+    d3d::VertexLayout l = d3d::LayoutFromFVF(fvf);
+    return l.valid ? l.size : 0;
 }
+
+void FailNextDeviceCreations(int count) {
+    d3d::SimulateDeviceFailures(count);
+}
+
+IDirect3DDevice9 *CurrentDevice() {
+    return d3d::LiveDevice();
+}
+
+} // namespace qm

@@ -8,14 +8,6 @@
 
 #include <cstdint>
 
-struct GUID {
-    uint32_t Data1;
-    uint16_t Data2, Data3;
-    uint8_t Data4[8];
-};
-using REFGUID = const GUID &;
-using REFIID = const GUID &;
-
 extern const GUID IID_IDirectInput8A;
 extern const GUID GUID_Joystick;
 

@@ -10,22 +10,6 @@
 
 #include <memory>
 
-struct GUID {
-    DWORD Data1;
-    WORD Data2;
-    WORD Data3;
-    BYTE Data4[8];
-};
-using IID = GUID;
-using REFIID = const IID &;
-using LPCGUID = const GUID *;
-inline bool operator==(const GUID &a, const GUID &b) {
-    return a.Data1 == b.Data1 && a.Data2 == b.Data2 && a.Data3 == b.Data3 &&
-           a.Data4[0] == b.Data4[0] && a.Data4[1] == b.Data4[1] && a.Data4[2] == b.Data4[2] &&
-           a.Data4[3] == b.Data4[3] && a.Data4[4] == b.Data4[4] && a.Data4[5] == b.Data4[5] &&
-           a.Data4[6] == b.Data4[6] && a.Data4[7] == b.Data4[7];
-}
-
 extern const IID IID_IDirectSoundBuffer;
 extern const IID IID_IDirectSoundBuffer8;
 extern const GUID GUID_NULL;

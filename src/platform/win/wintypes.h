@@ -58,6 +58,24 @@ using HMENU = void *;
 using HDC = void *;
 using HMONITOR = void *;
 
+// Interface and class identifiers.
+struct GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+};
+using IID = GUID;
+using REFGUID = const GUID&;
+using REFIID = const IID&;
+using LPCGUID = const GUID*;
+inline bool operator==(const GUID& a, const GUID& b) {
+    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
+    for (int i = 0; i < 8; ++i)
+        if (a.Data4[i] != b.Data4[i]) return false;
+    return true;
+}
+
 struct RECT {
     LONG left, top, right, bottom;
 };

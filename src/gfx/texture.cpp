@@ -1,0 +1,65 @@
+// Texture loaders over the extension library, the damage tint and the attack point.
+#include "gfx/texture.h"
+
+#include "app/winmain.h"
+#include "math/gmath.h"
+#include "platform/d3dx/d3dx9tex.h"
+
+#include <algorithm>
+
+int16_t sDammed = 0;
+D3DXCOLOR DefColor;
+D3DXCOLOR DefAmb;
+float AtRot = 0.0f;
+
+void LoadText(IDirect3DTexture9 **lpTex, const char *fname, int W, int H, unsigned long Color) {
+    if (W == 0) W = int(D3DX_DEFAULT);
+    if (H == 0) H = int(D3DX_DEFAULT);
+    // Sheets are cut by fixed rectangles, so they are taken texel for texel: no filter.
+    D3DXCreateTextureFromFileExA(GetDevice(), fname, UINT(W), UINT(H), 1, 0, D3DFMT_UNKNOWN,
+                                 D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, D3DCOLOR(Color),
+                                 nullptr, nullptr, lpTex);
+}
+
+void LoadText2(IDirect3DTexture9 **lpTex, const char *fname) {
+    D3DXCreateTextureFromFileExA(GetDevice(), fname, 0, 0, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                 D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
+                                 lpTex);
+}
+
+void SetDammaged(short Dam) {
+    sDammed = Dam;
+}
+
+namespace {
+void Redden(D3DCOLORVALUE &c) {
+    c.r = std::min(c.r + 0.8f, 1.0f);
+    c.g = std::max(c.g - 0.5f, 0.0f);
+    c.b = std::max(c.b - 0.5f, 0.0f);
+}
+} // namespace
+
+void SetDammedMat(D3DMATERIAL9 *Mat) {
+    if (sDammed == 0) return;
+    DefColor = Mat->Diffuse;
+    Redden(Mat->Diffuse);
+    DefAmb = Mat->Ambient;
+    Redden(Mat->Ambient);
+}
+
+void SetDefMat(D3DMATERIAL9 *Mat) {
+    if (sDammed == 0) return;
+    Mat->Diffuse = DefColor;
+    Mat->Ambient = DefAmb;
+}
+
+void SetAttackRot(float fRot) {
+    AtRot = fRot;
+}
+
+D3DXVECTOR3 GetAttackedPoint(D3DXVECTOR3 vPoint, short *Attack) {
+    *Attack = short(*Attack % 10);
+    const float r = float(*Attack);
+    const float rad = AtRot * gm::DegToRad;
+    return vPoint + D3DXVECTOR3(r * gm::sinf(rad), 0.0f, r * gm::cosf(rad));
+}

@@ -1,0 +1,39 @@
+// Texture loading for sprites and effects, the red damage tint of the hero's materials, and
+// the hero's attack point that every damageable thing tests against.
+#pragma once
+#include "platform/d3d9/d3d9.h"
+#include "platform/d3dx/d3dx9math.h"
+
+#include <cstdint>
+
+// The vertex of every billboard, effect quad and ground circle: untransformed despite its
+// name, drawn as a two-triangle fan with the format below and a stride of 24.
+struct _TLVERTEX {
+    D3DXVECTOR3 Pos;
+    DWORD Color; // 0xAARRGGBB
+    D3DXVECTOR2 Tex;
+};
+static_assert(sizeof(_TLVERTEX) == 24);
+constexpr DWORD TLVERTEX_FVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1; // 322
+
+extern int16_t sDammed;    // non-zero while the hero flashes red
+extern D3DXCOLOR DefColor; // the diffuse colour SetDammedMat replaced
+extern D3DXCOLOR DefAmb;   // the ambient colour SetDammedMat replaced
+extern float AtRot;        // the hero's heading in degrees
+
+// A sprite or effect texture of exactly W x H (0 takes the file's size) with an optional
+// colour key (0 none). A missing file leaves *lpTex null.
+void LoadText(IDirect3DTexture9 **lpTex, const char *fname, int W, int H, unsigned long Color);
+// A 32-bit texture at the file's size with its full mip chain (sky, globes, fire).
+void LoadText2(IDirect3DTexture9 **lpTex, const char *fname);
+
+void SetDammaged(short Dam);
+// Bracket one subset draw: SetDammedMat, SetMaterial, DrawSubset, SetDefMat. The pairs must
+// not nest, since only one pair of colours is saved.
+void SetDammedMat(D3DMATERIAL9 *Mat);
+void SetDefMat(D3DMATERIAL9 *Mat);
+
+void SetAttackRot(float fRot);
+// The point the hero's current swing reaches: vPoint plus the reach (the units digit of
+// *Attack) along the attack heading. *Attack is left holding only the reach.
+D3DXVECTOR3 GetAttackedPoint(D3DXVECTOR3 vPoint, short *Attack);

@@ -15,8 +15,19 @@ Image LetterPiece(int w, int h, const std::string &utf8, const Lettering &style)
         t = RenderText(utf8, st);
         float iw = float(t.img.Width()) + 2 * style.outline + 2,
               ih = float(t.img.Height()) + 2 * style.outline + 2;
-        if ((iw <= w && ih <= h) || st.size < 5) break;
+        if ((iw * std::min(style.squeeze, 1.0f) <= w && ih <= h) || st.size < 5) break;
         st.size *= 0.95f;
+    }
+    if (style.squeeze < 1 && t.img.Width() > 0) {
+        // Fill the piece's height, narrowing the letters (never by more than `squeeze`) to fit.
+        float room_w = w - 2 * style.outline - 2, room_h = h - 2 * style.outline - 2;
+        float sy = room_h / float(t.img.Height());
+        float sx = std::min(sy, room_w / float(t.img.Width()));
+        sy = std::min({sy, sx / style.squeeze, 1.0f});
+        sx = std::min(sx, 1.0f);
+        int nw = std::max(1, int(std::lround(t.img.Width() * sx))),
+            nh = std::max(1, int(std::lround(t.img.Height() * sy)));
+        if (nw != t.img.Width() || nh != t.img.Height()) t.img = Resize(t.img, nw, nh);
     }
     int ox = style.centre ? int(std::lround((w - t.img.Width()) * 0.5f))
                           : int(std::ceil(style.outline)) + 1;

@@ -34,6 +34,7 @@ struct Lettering {
     Rgba line = palette::kInk;
     float outline = 3;
     bool centre = true; // false: left-aligned in the piece
+    float squeeze = 1;  // < 1: letters may be narrowed to this fraction to stand taller
 };
 
 // Letters filling a w x h piece (shrunk to fit, centred on their ink).

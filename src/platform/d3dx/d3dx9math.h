@@ -339,6 +339,11 @@ struct D3DXCOLOR {
     bool operator!=(const D3DXCOLOR &c) const { return !(*this == c); }
 };
 
+// Vertex and constant layouts hand these records to the renderer as plain floats.
+static_assert(sizeof(D3DXVECTOR2) == 8 && sizeof(D3DXVECTOR3) == 12 && sizeof(D3DXVECTOR4) == 16);
+static_assert(sizeof(D3DXMATRIX) == 64 && sizeof(D3DXMATRIXA16) == 64);
+static_assert(sizeof(D3DXQUATERNION) == 16 && sizeof(D3DXPLANE) == 16 && sizeof(D3DXCOLOR) == 16);
+
 // ---- 2D vectors ----
 float D3DXVec2Length(const D3DXVECTOR2 *v);
 float D3DXVec2LengthSq(const D3DXVECTOR2 *v);

@@ -486,5 +486,6 @@ D3DXQUATERNION *D3DXQuaternionSlerp(D3DXQUATERNION *out, const D3DXQUATERNION *a
 
 void D3DXQuaternionToAxisAngle(const D3DXQUATERNION *q, D3DXVECTOR3 *axis, float *angle) {
     if (axis) *axis = D3DXVECTOR3(q->x, q->y, q->z);
-    if (angle) *angle = 2.0f * float(std::acos(double(q->w)));
+    // A unit quaternion's w can round a step past 1; that is still the zero angle.
+    if (angle) *angle = 2.0f * float(std::acos(std::fmax(-1.0, std::fmin(1.0, double(q->w)))));
 }

@@ -28,3 +28,8 @@ void InjectMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 HWND MainWindow();
 
 } // namespace qm
+
+namespace qm {
+// Desktop full screen (scaled, no display-mode change) or back to the window.
+void SetFullscreen(HWND hwnd, bool fullscreen);
+} // namespace qm

@@ -176,3 +176,11 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
 void *GetStockObject(int) {
     return nullptr;
 }
+
+namespace qm {
+void SetFullscreen(HWND hwnd, bool fullscreen) {
+    if (!hwnd) return;
+    hwnd->fullscreen = fullscreen;
+    if (hwnd->sdl) SDL_SetWindowFullscreen(hwnd->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+} // namespace qm

@@ -1,0 +1,68 @@
+# The two commands of the README:
+#   make run   installs what is missing, builds the game and its Data folder, starts the game
+#   make test  the same set-up, then every test (GL tests under Xvfb when there is no display)
+#              and the unit and headless tests again in a sanitizer build
+BUILD ?= build
+SAN_BUILD ?= build-sanitize
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+# Every Debian package the build, the game and the tests need.
+PACKAGES := cmake g++ make pkg-config \
+	libsdl2-dev libepoxy-dev libopenal-dev libmpg123-dev libfreetype-dev libstb-dev \
+	fonts-ipaexfont-gothic libmp3lame-dev libgtest-dev libbenchmark-dev \
+	xvfb xauth libgl1-mesa-dri mesa-utils-bin
+
+XVFB := xvfb-run -a -s "-screen 0 1024x768x24"
+# GL tests draw with Mesa's software renderer so every machine gives the same pixels.
+GL_ENV := LIBGL_ALWAYS_SOFTWARE=1
+
+.PHONY: all deps configure build run test test-fast test-gl test-sanitize bench clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing missing packages:$$missing"; \
+	  if [ "$$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi; \
+	  $$SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -q $$missing; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	cd $(BUILD) && ./quillmoor
+
+test: build test-fast test-gl test-sanitize
+
+test-fast:
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L 'unit|headless'
+
+test-gl:
+	@if [ -n "$$DISPLAY" ]; then \
+	  cd $(BUILD) && $(GL_ENV) ctest --output-on-failure -L gl; \
+	else \
+	  cd $(BUILD) && $(GL_ENV) $(XVFB) ctest --output-on-failure -L gl; \
+	fi
+
+# Address and undefined-behaviour sanitizers over the unit and headless tests. The sanitized
+# build reads the Data folder of the normal build rather than generating its own.
+test-sanitize:
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_DATA=OFF \
+	  -DQM_BUILD_BENCH=OFF -DQM_TEST_DATA_DIR=$(abspath $(BUILD))
+	cmake --build $(SAN_BUILD) -j$(JOBS)
+	cd $(SAN_BUILD) && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j$(JOBS) -L 'unit|headless' -E '^test_assetgen'
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $(GL_ENV) $(XVFB) $$b; done
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

@@ -1,0 +1,333 @@
+#include "app/winmain.h"
+#include "app/automation.h"
+#include "app/globals.h"
+#include "app/input.h"
+#include "app/pacing.h"
+#include "effects/attack_effect.h"
+#include "effects/circle.h"
+#include "effects/power.h"
+#include "effects/ring.h"
+#include "effects/smoke.h"
+#include "enemy/clash.h"
+#include "enemy/enemy.h"
+#include "hud/hud.h"
+#include "platform/d3d9/platform_hooks.h"
+#include "platform/win/hooks.h"
+#include "platform/win/winapi.h"
+#include "player/jet.h"
+#include "player/jiki.h"
+#include "stage/battery.h"
+#include "stage/camera.h"
+#include "stage/skyview.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/winmain_calls.h"
+
+IDirect3D9* lpD3D = nullptr;
+IDirect3DDevice9* lpD3DDevice = nullptr;
+ID3DXSprite* lpSprite = nullptr;
+ID3DXFont* lpFont = nullptr;
+IDirect3DSurface9* lpBackbuffer = nullptr;
+IDirect3DSurface9* lpZBuffer = nullptr;
+IDirect3DTexture9* lpLock = nullptr;
+D3DPRESENT_PARAMETERS param;
+D3DVIEWPORT9 MiniV;
+int32_t adapter = 0;
+DWORD PrevTime = 0;
+
+// Set once the message loop starts: a start-up failure returns 0 from WinMain as designed, and
+// the process must still report it to whoever started it.
+static bool g_loopStarted = false;
+
+IDirect3DDevice9* GetDevice() { return lpD3DDevice; }
+ID3DXSprite* GetSprite() { return lpSprite; }
+ID3DXFont* GetFont() { return lpFont; }
+IDirect3DSurface9* GetBackBuffer() { return lpBackbuffer; }
+
+LRESULT WndFunc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CREATE:
+        if (!FULLSCREEN) {
+            RECT desk, win;
+            GetWindowRect(GetDesktopWindow(), &desk);
+            GetWindowRect(hwnd, &win);
+            const int w = win.right - win.left, h = win.bottom - win.top;
+            SetWindowPos(hwnd, nullptr, (desk.right - w) / 2, (desk.bottom - h) / 2, w, h, SWP_SHOWWINDOW);
+        }
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_CLOSE:
+        // The window stays; the quit message ends the loop, which releases everything.
+        if (MessageBoxA(hwnd, "終了してもよろしいですか？", "終了確認", MB_YESNO | MB_ICONQUESTION) == IDYES)
+            PostQuitMessage(0);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) ActiveWindow = 0;
+        else if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) ActiveWindow = 1;
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE && GameMode == 2) PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+namespace {
+
+void SetStartStates() {
+    lpD3DDevice->SetRenderState(D3DRS_ZENABLE, TRUE);
+    lpD3DDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    lpD3DDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    lpD3DDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    lpD3DDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    lpD3DDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    lpD3DDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    lpD3DDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    lpD3DDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    lpD3DDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    lpD3DDevice->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+    lpD3DDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    lpD3DDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    lpD3DDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
+}
+
+void LoadLongLivedResources() {
+    Jiki_Load(&Jiki);
+    Enemy_Load();
+    LoadBattery();
+    LoadEfTexs();
+    At_Init();
+    Jet_Init();
+    Smoke_Load();
+    Clash_Load();
+    InitTE();
+    LoadRing();
+    Pow_Load();
+    SkyView_Init();
+    Load_Num();
+    Load_Bar();
+    LoadFade();
+}
+
+void SetLight() {
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
+    light.Specular = {0.0f, 0.0f, 0.0f, 0.0f};
+    light.Ambient = {0.4f, 0.4f, 0.4f, 1.0f};
+    light.Direction = {1.0f, -1.0f, 1.0f}; // the device normalises it
+    lpD3DDevice->SetLight(0, &light);
+    lpD3DDevice->LightEnable(0, TRUE);
+}
+
+template <class T> void ReleaseAndClear(T*& p) {
+    if (p) p->Release();
+    p = nullptr;
+}
+
+// One frame of the scene in NowPlaying, as the message loop's idle pass runs it.
+void RunFrame() {
+    switch (NowPlaying) {
+    case 1:
+    case 2:
+    case 3:
+        GameLoop();
+        if (BGMFlg == 0) BGM_Loop();
+        break;
+    case 0:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+        // Only a continue from the game-over screen keeps the enemy level reached.
+        if (NowPlaying != 9) eLEVEL = 1;
+        if (UseFog) lpD3DDevice->SetRenderState(D3DRS_FOGENABLE, FALSE);
+        Loops(MiniV, param);
+        if (UseFog) lpD3DDevice->SetRenderState(D3DRS_FOGENABLE, TRUE);
+        if (NowPlaying != 8 && BGMFlg == 0) BGM_Loop();
+        break;
+    case 7:
+        PostQuitMessage(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void ShutDown() {
+    timeEndPeriod(1);
+    BGM_Release();
+    if (BGMFlg == 0 && NowPlaying != 11 && NowPlaying != 9) ReleaseSound2();
+    ReleaseSound();
+    Jiki_Release();
+    Enemy_Release();
+    Enemy_Release2();
+    ReleaseBattery();
+    ReleaseGames();
+    switch (NowPlaying) {
+    case 0: TitleRelease(); break;
+    case 8: LoadRelease(); break;
+    case 6: OptionRelease(); break;
+    case 5: RankRelease(); break;
+    case 9:
+    case 11:
+    case 12: ReleaseRenderTex(); break;
+    case 4: ScoreRelease(); break;
+    default: break;
+    }
+    ReleaseEfTexs();
+    Clash_Release();
+    ReleaseTE();
+    ReleaseRing();
+    Pow_Release();
+    Release_Num();
+    Release_Bar();
+    ReleaseFade();
+    SkyView_Release();
+    ReleaseAndClear(lpLock);
+    ReleaseFontAndSprite();
+    if (NowPlaying == 8) ReleaseRenderTex();
+    ReleaseAndClear(lpZBuffer);
+    ReleaseAndClear(lpBackbuffer);
+    ReleaseDevice();
+    ReleaseAndClear(lpD3DDevice);
+    ReleaseAndClear(lpD3D);
+}
+
+} // namespace
+
+int WinMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nCmdshow) {
+    Load_Config(&FULLSCREEN, &GameMode);
+
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = WndFunc;
+    wc.hInstance = hInst;
+    wc.hIcon = LoadIconA(hInst, "ICON");
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "Generic Game SDK Window";
+    RegisterClassA(&wc);
+
+    HWND hwnd = CreateWindowExA(0, "Generic Game SDK Window", "Quillmoor Ver.1.02", WS_OVERLAPPEDWINDOW,
+                                CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, hInst, nullptr);
+    if (!hwnd) return 0;
+    ShowWindow(hwnd, nCmdshow);
+    UpdateWindow(hwnd);
+    SetFocus(hwnd);
+
+    if (FULLSCREEN) {
+        ShowCursor(FALSE);
+        qm::SetFullscreen(hwnd, true);
+    } else {
+        RECT r{0, 0, 640, 480};
+        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+        SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    }
+
+    lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
+    if (!lpD3D) {
+        MessageBoxA(nullptr, "Direct3D の作成に失敗しました。", "ERROR", MB_OK | MB_ICONERROR);
+        return 0;
+    }
+
+    D3DPRESENT_PARAMETERS d3dpp{};
+    D3DDISPLAYMODE mode{};
+    d3dpp.BackBufferWidth = 640;
+    d3dpp.BackBufferHeight = 480;
+    if (FULLSCREEN) {
+        d3dpp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    } else {
+        lpD3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
+        d3dpp.BackBufferFormat = mode.Format;
+    }
+    d3dpp.BackBufferCount = 0;
+    d3dpp.MultiSampleType = D3DMULTISAMPLE_NONE;
+    d3dpp.SwapEffect = D3DSWAPEFFECT_FLIP;
+    d3dpp.hDeviceWindow = nullptr;
+    d3dpp.Windowed = FULLSCREEN ? FALSE : TRUE;
+    d3dpp.EnableAutoDepthStencil = TRUE;
+    d3dpp.AutoDepthStencilFormat = D3DFMT_D16;
+    d3dpp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    d3dpp.FullScreen_RefreshRateInHz = 0;
+    param = d3dpp;
+    if (FULLSCREEN) d3dpp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+
+    if (FAILED(lpD3D->CreateDevice(adapter, D3DDEVTYPE_HAL, hwnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &d3dpp,
+                                   &lpD3DDevice)) &&
+        FAILED(lpD3D->CreateDevice(adapter, D3DDEVTYPE_HAL, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &d3dpp,
+                                   &lpD3DDevice)) &&
+        FAILED(lpD3D->CreateDevice(adapter, D3DDEVTYPE_REF, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &d3dpp,
+                                   &lpD3DDevice))) {
+        MessageBoxA(nullptr, "DirectX9が初期化できません。\n未対応のパソコンと思われます。", "ERROR",
+                    MB_OK | MB_ICONERROR);
+        ReleaseAndClear(lpD3D);
+        return 0;
+    }
+
+    SetStartStates();
+    lpD3DDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &lpBackbuffer);
+    lpD3DDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    timeBeginPeriod(1);
+    InitDevice(hInst, hwnd);
+    InitSound(hwnd);
+    std::srand(qm::SeedOr(timeGetTime()));
+    LoadLongLivedResources();
+    CreateFontAndSprite();
+    LoadText(&lpLock, "Data\\Graphic\\Sprite\\LockOn.bmp", 128, 64, 0xFFFF00FF);
+    OMC_Init(0.0f);
+    SetLight();
+    lpD3DDevice->CreateDepthStencilSurface(1024, 512, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, FALSE, &lpZBuffer,
+                                           nullptr);
+    lpD3DDevice->SetDepthStencilSurface(lpZBuffer);
+    BGM_Load(0);
+
+    MSG msg{};
+    g_loopStarted = true;
+    for (;;) {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!GetMessageA(&msg, nullptr, 0, 0)) break;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            continue;
+        }
+        if (qm::Paced() && !FrameDue(timeGetTime(), PrevTime)) {
+            // Between frames: give the processor back instead of spinning on the clock.
+            Sleep(1);
+            continue;
+        }
+        qm::FrameBegin();
+        RunFrame();
+        if (qm::FrameEnd()) PostQuitMessage(0);
+    }
+
+    ShutDown();
+    return int(msg.wParam);
+}
+
+int QmMain(int argc, char** argv) {
+    qm::Options options;
+    std::string error;
+    if (!qm::ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
+        std::fprintf(stderr,
+                     "usage: quillmoor [--headless] [--frames N] [--seed S] [--unpaced] [--input FILE]\n"
+                     "                 [--record FILE] [--shot N:FILE.png] [--trace FILE] [--stats FILE]\n"
+                     "                 [--data DIR]\n");
+        return 2;
+    }
+    if (!qm::StartAutomation(options)) return 2;
+    int rc = WinMain(nullptr, nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
+    qm::StopAutomation();
+    return g_loopStarted ? rc : 1;
+}

@@ -213,6 +213,13 @@ Pattern ChordPad(const std::vector<Chord> &chords, int octave, float velocity,
     return p;
 }
 
+std::string Repeat(const std::string &text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 Pattern Append(Pattern a, const Pattern &b, float offsetSteps) {
     for (Note n : b.notes) {
         n.step += offsetSteps;

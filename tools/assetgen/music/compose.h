@@ -45,6 +45,9 @@ Pattern Arpeggio(const std::vector<Chord> &chords, const std::string &order, int
 Pattern ChordPad(const std::vector<Chord> &chords, int octave = 4, float velocity = 0.6f,
                  const std::string &hits = "");
 
+// `text` written `times` times over: a one-bar drum grid repeated through a section.
+std::string Repeat(const std::string &text, int times);
+
 // Joins patterns end to end: `b` starts `offsetSteps` after `a`.
 Pattern Append(Pattern a, const Pattern &b, float offsetSteps);
 

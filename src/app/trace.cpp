@@ -1,4 +1,5 @@
 #include "app/trace.h"
+#include "app/fade.h"
 #include "app/globals.h"
 
 #include <cstdio>
@@ -7,8 +8,8 @@ namespace qm {
 
 std::string TraceLine(long frame) {
     char buf[256];
-    std::snprintf(buf, sizeof(buf), "frame=%ld scene=%d pause=%d bgm=%d", frame, NowPlaying, PAUSE,
-                  BGMFlg);
+    std::snprintf(buf, sizeof(buf), "frame=%ld scene=%d fade=%d/%d pause=%d bgm=%d", frame,
+                  NowPlaying, UseFade, FAlpha, PAUSE, BGMFlg);
     return buf;
 }
 

@@ -3,3 +3,5 @@
 void LoadEfTexs() {}
 void ReleaseEfTexs() {}
 void At_Init() {}
+// The ribbons arrive with the attack-effect module.
+void At_Render() {}

@@ -4,3 +4,4 @@
 void LoadEfTexs();
 void ReleaseEfTexs();
 void At_Init();
+void At_Render();

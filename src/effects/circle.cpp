@@ -2,3 +2,5 @@
 
 void InitTE() {}
 void ReleaseTE() {}
+// The ground circles arrive with their own module.
+void SurcleHeight() {}

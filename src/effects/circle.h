@@ -3,3 +3,4 @@
 
 void InitTE();
 void ReleaseTE();
+void SurcleHeight();

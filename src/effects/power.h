@@ -3,3 +3,5 @@
 
 void Pow_Load();
 void Pow_Release();
+void Pow_Main();
+void Pow_Draw();

@@ -2,3 +2,5 @@
 #pragma once
 
 void Jet_Init();
+void Jet_Render();
+void Boost_Render();

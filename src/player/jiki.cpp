@@ -16,3 +16,10 @@ void Jiki_Init(_JIKI *jiki) {
     jiki->sHp = 500;
     jiki->sEnergy = 500;
 }
+// Movement, damage and drawing arrive with the hero module.
+void Jiki_Main(_JIKI *, D3DXVECTOR3) {}
+void Jiki_Damage(_JIKI *, D3DXVECTOR3 *, int16_t *, int16_t *, _DAMAGE *pDam) {
+    pDam->sDam = 0;
+}
+void Jiki_Render(D3DXMATRIX, D3DXMATRIX, int16_t) {}
+void Jiki_Effect() {}

@@ -34,3 +34,7 @@ extern _JIKI Jiki;
 void Jiki_Load(_JIKI *jiki);
 void Jiki_Release();
 void Jiki_Init(_JIKI *jiki);
+void Jiki_Main(_JIKI *jiki, D3DXVECTOR3 BPos);
+void Jiki_Damage(_JIKI *jiki, D3DXVECTOR3 *vPow, int16_t *pHp, int16_t *Status, _DAMAGE *pDam);
+void Jiki_Render(D3DXMATRIX mView, D3DXMATRIX mProj, int16_t sPause);
+void Jiki_Effect();

@@ -1,5 +1,6 @@
 // The chase camera.
 #pragma once
+#include "platform/d3d9/d3d9.h"
 #include "platform/d3dx/d3dx9math.h"
 #include <cstdint>
 
@@ -19,3 +20,8 @@ struct _OMC {
 extern _OMC Cam;
 
 void OMC_Init(float fRot);
+void OMC_Go(D3DXVECTOR3 vPos, float fRot, int16_t sAtack, int16_t sQTurn, int16_t sBoost);
+void OMC_Set(D3DXVECTOR3 *vBack, D3DXVECTOR3 *vLook, D3DXVECTOR3 vLock);
+D3DXMATRIX *GetCamMat(D3DXMATRIX *out);
+// Fills the viewport's rectangle (depth 0..1) and sets it on the device.
+void SetViewport(D3DVIEWPORT9 v, int x, int y, int w, int h);

@@ -1,0 +1,17 @@
+// The in-game frame of a stage: logic step, camera, 3D scene, HUD and overlays, present, and
+// the hand-overs to the front end.
+#pragma once
+#include "platform/d3dx/d3dx9math.h"
+
+#include <cstdint>
+
+void GameLoop();
+void UpdateProc();
+void RenderProc(D3DXMATRIX mView, D3DXMATRIX mProj);
+// A pure rotation that turns a billboard at BillPos toward the camera eye.
+void GetBillBoardRot(D3DXMATRIX *mRot, D3DXVECTOR3 BillPos);
+
+// The boss of the stage being played (Boss1 on stages 1 and 3, Boss2 on stage 2): its
+// position and the address of its battle state.
+D3DXVECTOR3 StageBossPos();
+int16_t *StageBossFlg();

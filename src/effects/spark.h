@@ -1,0 +1,5 @@
+// Electric sparks and fire bursts.
+#pragma once
+
+void Sparking();
+void Fire();

@@ -1,0 +1,150 @@
+#include "frontend/title.h"
+
+#include "app/globals.h"
+#include "app/input.h"
+#include "app/winmain.h"
+#include "audio/sound.h"
+#include "frontend/scene.h"
+#include "gfx/rendertex.h"
+#include "platform/d3dx/d3dx9core.h"
+
+// The mesh loader is being written now; until it lands the title shows no drum.
+#if __has_include("gfx/mesh.h")
+#include "gfx/mesh.h"
+#define QM_TITLE_DRUM 1
+#endif
+
+sTITLE sti;
+int16_t TInit = 0;
+#ifdef QM_TITLE_DRUM
+XFILE xTitle;
+#endif
+
+void TitleInit() {
+    sti = sTITLE{};
+    TInit = 1;
+#ifdef QM_TITLE_DRUM
+    LoadMesh(&xTitle, "Data\\X_File\\タイトル\\タイトル.x");
+#endif
+    InitRenderTex(0);
+}
+
+void TitleUpDate() {
+    // The title loads itself on its first frame.
+    if (TInit == 0) TitleInit();
+    if (ActiveWindow) tUpdate();
+}
+
+void tUpdate() {
+    if (KeyPush(2) && !sti.Turning) {
+        sti.TurnDir = -1;
+        sti.Turning = 1;
+        if (--sti.Select < 0) sti.Select = 3;
+        PSound(2);
+    }
+    // A right press in the same frame as a left one finds the drum already turning.
+    if (KeyPush(3) && !sti.Turning) {
+        sti.TurnDir = 1;
+        sti.Turning = 1;
+        if (++sti.Select > 3) sti.Select = 0;
+        PSound(2);
+    }
+    if (KeyPush(4) && !sti.Turning) {
+        sti.Decided = 1;
+        if (sti.Select != 3) MShout(2);
+    }
+    if (sti.Turning) {
+        sti.Angle += 3.0f * sti.TurnDir;
+        bool wrapped = false;
+        if (sti.Angle < 0.0f) {
+            sti.Angle += 360.0f;
+            wrapped = true;
+        }
+        if (sti.Angle > 360.0f) {
+            sti.Angle -= 360.0f;
+            wrapped = true;
+        }
+        float rest = 90.0f * sti.Select;
+        if (sti.TurnDir < 0) {
+            if (sti.Angle <= rest) {
+                sti.Angle = rest;
+                sti.Turning = 0;
+            }
+        } else if (sti.Select == 0) {
+            // Turning right onto item 0 runs 270 -> 360 and stops only when it wraps, since
+            // every angle is already >= 0.
+            if (wrapped) {
+                sti.Angle = 0.0f;
+                sti.Turning = 0;
+            }
+        } else if (sti.Angle >= rest) {
+            sti.Angle = rest;
+            sti.Turning = 0;
+        }
+    }
+}
+
+const char *TitleCaption(int16_t Select, int *left) {
+    static const struct {
+        const char *text;
+        int left;
+    } captions[4] = {
+        {"ゲームを開始します", 250},
+        {"オプションを設定します", 240},
+        {"ランキングを閲覧します", 240},
+        {"ゲームを終了します", 250},
+    };
+    int i = Select >= 0 && Select < 4 ? Select : 0;
+    if (left) *left = captions[i].left;
+    return captions[i].text;
+}
+
+void TitleRender() {
+    IDirect3DDevice9 *dev = GetDevice();
+    RenderingTex();
+
+    D3DXMATRIX mRot, mTrans, mWorld;
+    D3DXMatrixRotationY(&mRot, sti.Angle * 0.017453292f);
+    D3DXMatrixTranslation(&mTrans, 0.0f, 0.0f, 0.0f);
+    D3DXMatrixMultiply(&mWorld, &mRot, &mTrans);
+    dev->SetTransform(D3DTS_WORLD, &mWorld);
+#ifdef QM_TITLE_DRUM
+    DrawMesh(&xTitle);
+#endif
+
+    if (!sti.Turning) {
+        int left = 0;
+        const char *text = TitleCaption(sti.Select, &left);
+        RECT rc = {left, 450, left, 450};
+        GetFont()->DrawTextA(nullptr, text, -1, &rc, DT_NOCLIP, 0xFFFFFFFF);
+    }
+}
+
+void TitleCheck() {
+    if (sti.Decided != 1) return;
+    TitleRelease();
+    TInit = 0;
+    switch (sti.Select) {
+    case 0:
+        SetLoadLoop(1);
+        break;
+    case 1:
+        SetLoadLoop(6);
+        break;
+    case 2:
+        SetLoadLoop(5);
+        break;
+    case 3:
+        NowPlaying = 7;
+        break;
+    default:
+        break;
+    }
+}
+
+void TitleRelease() {
+    ReleaseRenderTex();
+#ifdef QM_TITLE_DRUM
+    ReleaseMesh(&xTitle);
+#endif
+}

@@ -1,0 +1,5 @@
+#include "player/laser.h"
+
+// The beam arrives with the laser module.
+void UpDateLaser() {}
+void RenderLaser() {}

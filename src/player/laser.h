@@ -1,0 +1,5 @@
+// The tuna's laser.
+#pragma once
+
+void UpDateLaser();
+void RenderLaser();

@@ -44,6 +44,21 @@ void AddStreak(Image &img, float x0, float y0, float x1, float y1, float sigma, 
         }
 }
 
+void AddShapeGlow(Image &img, const paint::Shape &shape, Rgba core, Rgba halo, float blur) {
+    Image body(img.Width(), img.Height());
+    paint::FillShape(body, shape, Rgba{1, 1, 1, 1});
+    Image soft = body;
+    paint::Blur(soft, blur);
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            float b = body.At(x, y).a * core.a, h = soft.At(x, y).a * halo.a;
+            Rgba &p = img.At(x, y);
+            p.r += core.r * b + halo.r * h;
+            p.g += core.g * b + halo.g * h;
+            p.b += core.b * b + halo.b * h;
+        }
+}
+
 float WrapFbm(float x, float y, float period, float scale, int octaves, uint32_t seed) {
     // Cross-fade between the noise here and one period to the left: both ends then read the
     // same values, so the seam disappears.

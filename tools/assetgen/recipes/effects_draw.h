@@ -32,6 +32,9 @@ template <typename F> void AddField(Image &img, Rgba c, F value) {
         }
 }
 
+// Adds a shape as light: its body in `core` and a blurred halo of `blur` pixels in `halo`.
+void AddShapeGlow(Image &img, const paint::Shape &shape, Rgba core, Rgba halo, float blur);
+
 // Fractal noise (0..1) that repeats every `period` pixels across x, for pictures wrapped round
 // a cylinder or a sphere. `scale` is the feature size in pixels.
 float WrapFbm(float x, float y, float period, float scale, int octaves, uint32_t seed);

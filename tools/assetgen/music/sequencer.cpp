@@ -49,11 +49,15 @@ Buffer RenderTrack(const Song &song, const Track &track, size_t loop) {
                                                     e.note.velocity))
                      .first;
         }
-        // A note that rings past the end of the loop wraps round to its start.
+        // A note that rings past the end of a loop wraps round to its start; a jingle's
+        // buffer is long enough for its tail, and anything past that is cut.
         size_t at = size_t(e.sample) % loop;
         for (float s : it->second) {
             out[at] += s;
-            if (++at == loop) at = 0;
+            if (++at == loop) {
+                if (!song.loops) break;
+                at = 0;
+            }
         }
     }
     return out;
@@ -70,7 +74,8 @@ float SoftLimit(float x, float ceiling) {
 }
 
 Stereo RenderSong(const Song &song, float targetRms, float ceiling) {
-    const size_t loop = size_t(std::llround(song.Seconds() * kRate));
+    const size_t loop =
+        size_t(std::llround((song.Seconds() + (song.loops ? 0.0 : song.tail)) * kRate));
     Stereo mix{Buffer(loop, 0.f), Buffer(loop, 0.f)};
     if (loop == 0) return mix;
     Buffer send(loop, 0.f);
@@ -88,7 +93,7 @@ Stereo RenderSong(const Song &song, float targetRms, float ceiling) {
     // The room runs over the loop twice and only the second pass is heard, so the start of
     // the piece already carries the echoes of its end.
     Reverb rl(song.roomSize, 0.35f, 0), rr(song.roomSize, 0.35f, 23);
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = song.loops ? 0 : 1; pass < 2; ++pass)
         for (size_t i = 0; i < loop; ++i) {
             float l = rl.Process(send[i]), r = rr.Process(send[i]);
             if (pass == 1) {

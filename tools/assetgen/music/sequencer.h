@@ -43,6 +43,10 @@ struct Song {
     int sectionSteps = 64; // steps per entry of a track's order (4 bars of 4/4 in 16ths)
     int sections = 0;
     float roomSize = 0.7f;
+    // A loop wraps its ringing end round to its start; a jingle instead gets `tail` seconds
+    // after its last step for the notes and the room to die away.
+    bool loops = true;
+    float tail = 0.f;
     std::vector<Track> tracks;
 
     double StepSeconds() const { return 60.0 / bpm / stepsPerBeat; }
@@ -64,7 +68,7 @@ struct Event {
 std::vector<Event> Schedule(const Song &song, const Track &track);
 
 // The whole song, mixed to a loudness of `targetRms`, its peaks softly held under
-// `ceiling`; exactly Seconds() long.
+// `ceiling`; exactly Seconds() long for a loop, Seconds() + tail for a jingle.
 Stereo RenderSong(const Song &song, float targetRms = 0.16f, float ceiling = 0.85f);
 
 // Passes values up to three quarters of `ceiling` unchanged and bends larger ones smoothly

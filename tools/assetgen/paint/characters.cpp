@@ -163,7 +163,6 @@ static void DrawHeld(Image &img, Held held, float hx, float hy, float u, float a
     // Held across the fist: forward when the arm hangs, upward when it points ahead.
     float a = armDeg * kRad;
     float dx = std::cos(a) * dir, dy = -std::sin(a);
-    float angleDeg = std::atan2(dx, -dy) / kRad * dir;
     switch (held) {
     case Held::None:
         break;
@@ -201,11 +200,33 @@ static void DrawHeld(Image &img, Held held, float hx, float hy, float u, float a
         break;
     }
     case Held::Tuna: {
-        float cx = hx + dx * 20 * u, cy = hy + dy * 20 * u;
-        Shape body = Rotate(Ellipse(cx, cy, 8 * u, 22 * u), cx, cy, angleDeg * dir);
-        Blob(img, body, Rgb(0x4F6FA8), u, 0.3f);
-        FillShape(img, Rotate(Ellipse(cx + 3 * u, cy, 3 * u, 16 * u), cx, cy, angleDeg * dir),
-                  Rgb(0xC8D4E6));
+        // Held by the tail, nose forward along the arm.
+        float ax = std::sin(a) * dir, ay = std::cos(a);
+        float cx = hx + ax * 24 * u, cy = hy + ay * 24 * u;
+        float deg = std::atan2(ay, ax) / kRad;
+        Shape tail = Rotate(Polygon({{cx - 30 * u, cy},
+                                     {cx - 40 * u, cy - 10 * u},
+                                     {cx - 37 * u, cy},
+                                     {cx - 40 * u, cy + 10 * u}}),
+                            cx, cy, deg);
+        Blob(img, tail, Rgb(0x3A5A90), u);
+        Shape body = Rotate(Ellipse(cx, cy, 28 * u, 9 * u), cx, cy, deg);
+        FillOutlined(img, body,
+                     Linear({cx - ay * 9 * u, cy + ax * 9 * u}, {cx + ay * 9 * u, cy - ax * 9 * u},
+                            {{0, Rgb(0xE8EEF6)},
+                             {0.45f, Rgb(0xA8B8D0)},
+                             {0.6f, Rgb(0x4A6AA0)},
+                             {1, Rgb(0x24386A)}}),
+                     palette::kInk, LineW(u));
+        FillShape(img,
+                  Rotate(Polygon({{cx - 6 * u, cy - 8 * u},
+                                  {cx + 2 * u, cy - 15 * u},
+                                  {cx + 6 * u, cy - 8 * u}}),
+                         cx, cy, deg),
+                  Rgb(0xF2C23A));
+        float ex = cx + ax * 19 * u - ay * 2 * u, ey = cy + ay * 19 * u + ax * 2 * u;
+        FillShape(img, Circle(ex, ey, 2.2f * u), palette::kInk);
+        FillShape(img, Circle(ex - 0.6f * u, ey - 0.6f * u, 0.8f * u), Rgb(0xFFFFFF));
         break;
     }
     }
@@ -218,7 +239,9 @@ void DrawHero(Image &img, float x, float fy, float height, const HeroPose &p) {
     auto arm = [&](float side, float angle, bool front) {
         float sx = x + side * 12 * u, sy = shoulderY;
         float a = angle * kRad;
-        float hx = sx + std::sin(a) * d * 20 * u, hy = sy + std::cos(a) * 20 * u;
+        // A raised arm stretches so the hand clears the big head.
+        float len = angle > 105 ? 31 * u : 20 * u;
+        float hx = sx + std::sin(a) * d * len, hy = sy + std::cos(a) * len;
         Blob(img, Line(sx, sy, hx, hy, 8 * u), kTunic, u);
         Blob(img, Circle(hx, hy, 5.5f * u), kSkin, u);
         if (front) DrawHeld(img, p.held, hx, hy, u, angle, d);
@@ -247,8 +270,11 @@ void DrawHero(Image &img, float x, float fy, float height, const HeroPose &p) {
               Rgb(0xF2C23A));
     // Scarf round the neck.
     Blob(img, RoundRect(x - 16 * u, fy - 47 * u, x + 16 * u, fy - 39 * u, 4 * u), kScarf, u);
+    // A raised arm goes behind the head, or it would hide the face.
+    bool raised = p.frontArm > 105;
+    if (raised) arm(d, p.frontArm, true);
     DrawHeroHead(img, x, headY, headR, p.eyes, p.mouth, d);
-    arm(d, p.frontArm, true);
+    if (!raised) arm(d, p.frontArm, true);
 }
 
 void DrawMouse(Image &img, float x, float fy, float height, const MousePose &p) {

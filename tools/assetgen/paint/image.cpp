@@ -221,6 +221,29 @@ void BlitScaled(Image &dst, const Image &src, float x, float y, float w, float h
         }
 }
 
+void BlitRotated(Image &dst, const Image &src, float cx, float cy, float degrees, float scale,
+                 float opacity) {
+    if (src.Width() == 0 || src.Height() == 0 || scale <= 0) return;
+    float a = degrees * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+    float hw = src.Width() * 0.5f * scale, hh = src.Height() * 0.5f * scale;
+    float ext = std::sqrt(hw * hw + hh * hh) + 1;
+    int x0 = std::max(0, int(cx - ext)), x1 = std::min(dst.Width(), int(cx + ext) + 1);
+    int y0 = std::max(0, int(cy - ext)), y1 = std::min(dst.Height(), int(cy + ext) + 1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            // Back into the source: rotate by -a, unscale.
+            float u = (dx * c + dy * s) / scale + src.Width() * 0.5f,
+                  v = (-dx * s + dy * c) / scale + src.Height() * 0.5f;
+            if (u < -0.5f || v < -0.5f || u > src.Width() + 0.5f || v > src.Height() + 0.5f)
+                continue;
+            float edge = std::clamp(
+                std::min({u + 0.5f, v + 0.5f, src.Width() + 0.5f - u, src.Height() + 0.5f - v}),
+                0.0f, 1.0f);
+            dst.Blend(x, y, SampleBilinear(src, u, v), edge * opacity);
+        }
+}
+
 Image Resize(const Image &src, int w, int h) {
     Image out(w, h);
     if (w <= 0 || h <= 0 || src.Width() == 0 || src.Height() == 0) return out;

@@ -119,6 +119,9 @@ void Blit(Image &dst, const Image &src, int x, int y, float opacity = 1.0f);
 // Draws src scaled (bilinear) into the rectangle (x, y, w, h) of dst.
 void BlitScaled(Image &dst, const Image &src, float x, float y, float w, float h,
                 float opacity = 1.0f);
+// Draws src rotated by `degrees` (clockwise on screen) and scaled, its centre at (cx, cy).
+void BlitRotated(Image &dst, const Image &src, float cx, float cy, float degrees,
+                 float scale = 1.0f, float opacity = 1.0f);
 // Area-averaged resize (good for painting big and shrinking).
 Image Resize(const Image &src, int w, int h);
 Image Crop(const Image &src, int x, int y, int w, int h);

@@ -98,18 +98,25 @@ void Fence(Image &img, float baseY, float h, Rgba wood) {
 
 void KitchenFloor(Image &img, float horizonY, Rgba a, Rgba b) {
     float cx = img.Width() * 0.5f;
-    for (int y = int(horizonY); y < img.Height(); ++y) {
-        float depth = (y + 0.5f - horizonY);
-        if (depth <= 0) continue;
-        float z = 2400.0f / depth; // distance of this row
+    Rgba mid = Mix(a, b, 0.5f);
+    // Four samples a pixel: the far rows of tiles would otherwise shimmer into moire.
+    auto tile = [&](float x, float y) {
+        float depth = y - horizonY;
+        if (depth <= 0.5f) return mid;
+        float z = 2400.0f / depth;
+        float wx = (x - cx) * z / 240.0f;
+        int cell = int(std::floor(wx / 1.5f)) + int(std::floor(z / 6.0f));
+        return Mix((cell & 1) ? a : b, mid, std::clamp(z / 160.0f, 0.0f, 0.85f));
+    };
+    for (int y = std::max(0, int(horizonY)); y < img.Height(); ++y)
         for (int x = 0; x < img.Width(); ++x) {
-            float wx = (x + 0.5f - cx) * z / 240.0f;
-            int cell = int(std::floor(wx / 1.5f)) + int(std::floor(z / 6.0f));
-            Rgba c = (cell & 1) ? a : b;
-            float fog = std::clamp(z / 220.0f, 0.0f, 0.7f);
-            img.At(x, y) = Mix(c, Mix(a, b, 0.5f), fog);
+            Rgba sum{};
+            for (int k = 0; k < 4; ++k) {
+                Rgba c = tile(x + 0.25f + 0.5f * (k & 1), y + 0.25f + 0.5f * (k >> 1));
+                sum = {sum.r + c.r * 0.25f, sum.g + c.g * 0.25f, sum.b + c.b * 0.25f, 1};
+            }
+            img.At(x, y) = sum;
         }
-    }
 }
 
 void MouseHole(Image &img, float cx, float baseY, float w, float h) {

@@ -36,9 +36,14 @@ class Backend {
     // Surfaces and textures: make (or drop) what backs them.
     virtual bool CreateSurfaceStorage(Surface &) { return true; }
     virtual bool CreateTextureStorage(Texture &) { return true; }
+    // Called before a lock may change a texture's pixels (draws already made must still see
+    // the old ones), and after the unlock.
+    virtual void TextureWillChange(Texture &) {}
     virtual void TextureChanged(Texture &) {}
     virtual void TextureDestroyed(Texture &) {}
     virtual void SurfaceDestroyed(Surface &) {}
+    // Called before vertex shader constants change (draws already made keep the old ones).
+    virtual void ShaderConstantsWillChange() {}
     // Compiles a vertex shader early so a broken one fails at creation; false on error.
     virtual bool PrepareVertexShader(VertexShader &) { return true; }
     // Pixels of a colour surface that only lives on the backend (render targets), rows top

@@ -432,6 +432,7 @@ HRESULT Device::GetVertexShader(IDirect3DVertexShader9 **out) {
 
 HRESULT Device::SetVertexShaderConstantF(UINT start, const float *data, UINT count) {
     if (!data || uint64_t(start) + count > kVertexShaderConstants) return D3DERR_INVALIDCALL;
+    core_->backend->ShaderConstantsWillChange();
     std::memcpy(&st_.vsConst[start], data, size_t(count) * 4 * sizeof(float));
     ++st_.constVersion;
     Changed();

@@ -1,9 +1,480 @@
-#include "platform/d3d9/gl_backend.h"
+// The OpenGL 3.3 backend: the context on the game's window, surfaces and textures as GL
+// objects, clears, read-backs and presentation of the 640 x 480 back buffer.
+#include "platform/d3d9/gl_internal.h"
+
+#include "platform/win/window.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace qm::d3d {
-std::unique_ptr<Backend> CreateGLBackend(HWND, GLAttempt, const D3DPRESENT_PARAMETERS &,
-                                         std::string *error) {
-    if (error) *error = "not built yet";
-    return nullptr;
+namespace gl {
+
+GLuint Compile(GLenum type, const std::string &src, std::string *log) {
+    GLuint sh = glCreateShader(type);
+    const char *p = src.c_str();
+    glShaderSource(sh, 1, &p, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[4096];
+        glGetShaderInfoLog(sh, sizeof buf, nullptr, buf);
+        if (log) *log = buf;
+        glDeleteShader(sh);
+        return 0;
+    }
+    return sh;
 }
+
+GLBackend::~GLBackend() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        for (auto &[k, p] : programs_)
+            if (p.id) glDeleteProgram(p.id);
+        for (auto &[k, f] : framebuffers_)
+            glDeleteFramebuffers(1, &f);
+        for (auto &[k, s] : samplers_)
+            glDeleteSamplers(1, &s);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ibo_);
+        glDeleteVertexArrays(1, &vao_);
+        SDL_GL_DeleteContext(context_);
+    }
+    if (ownWindow_ && window_) SDL_DestroyWindow(window_);
+}
+
+bool GLBackend::Init(HWND hwnd, GLAttempt attempt, std::string *error) {
+    auto fail = [&](const std::string &why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("SDL video: ") + SDL_GetError());
+    if (attempt == GLAttempt::Software) {
+        // Mesa picks its software rasterizer from the environment; this reaches drivers
+        // that are still to be loaded for this display.
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS,
+                        attempt == GLAttempt::Core ? SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG : 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (hwnd && hwnd->sdl) {
+        window_ = hwnd->sdl;
+    } else {
+        // No game window (tests): a hidden one of our own carries the context.
+        window_ = SDL_CreateWindow("quillmoor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   kBackBufferWidth, kBackBufferHeight,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window_) return fail(std::string("window: ") + SDL_GetError());
+        ownWindow_ = true;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) return fail(std::string("context: ") + SDL_GetError());
+    if (SDL_GL_MakeCurrent(window_, context_) != 0)
+        return fail(std::string("make current: ") + SDL_GetError());
+    if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
+
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const GLsizei stride = sizeof(StreamVertex);
+    auto attrib = [&](GLuint loc, GLint n, GLenum type, bool norm, size_t off) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, type, norm ? GL_TRUE : GL_FALSE, stride,
+                              reinterpret_cast<void *>(off));
+    };
+    attrib(0, 4, GL_FLOAT, false, offsetof(StreamVertex, pos));
+    attrib(1, 4, GL_FLOAT, false, offsetof(StreamVertex, weights));
+    attrib(2, 4, GL_FLOAT, false, offsetof(StreamVertex, indices));
+    attrib(3, 3, GL_FLOAT, false, offsetof(StreamVertex, normal));
+    // Colours are stored B, G, R, A as Direct3D keeps them; GL_BGRA reads them as r, g, b, a.
+    attrib(4, GL_BGRA, GL_UNSIGNED_BYTE, true, offsetof(StreamVertex, diffuse));
+    attrib(5, GL_BGRA, GL_UNSIGNED_BYTE, true, offsetof(StreamVertex, specular));
+    attrib(6, 4, GL_FLOAT, false, offsetof(StreamVertex, tex[0]));
+    attrib(7, 4, GL_FLOAT, false, offsetof(StreamVertex, tex[1]));
+    // Front faces are the ones Direct3D calls clockwise: with rows stored top first, a
+    // triangle clockwise on screen is counter-clockwise in GL's window coordinates.
+    glFrontFace(GL_CCW);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    return true;
+}
+
+void GLBackend::ApplyPresentParameters(const D3DPRESENT_PARAMETERS &p) {
+    // Full screen is the desktop's own mode, scaled; the display mode never changes.
+    if (!ownWindow_) {
+        Uint32 flags = SDL_GetWindowFlags(window_);
+        bool isFull = flags & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (!p.Windowed && !isFull)
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        else if (p.Windowed && isFull)
+            SDL_SetWindowFullscreen(window_, 0);
+    }
+    SDL_GL_SetSwapInterval(p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+}
+
+void GLBackend::Attachment(Surface *s, GLuint &tex, GLint &level) const {
+    tex = 0, level = 0;
+    if (!s) return;
+    if (s->container)
+        tex = s->container->glName, level = GLint(s->level);
+    else
+        tex = s->glName;
+}
+
+GLuint GLBackend::Framebuffer(Surface *color, Surface *depth) {
+    GLuint tex;
+    GLint level;
+    Attachment(color, tex, level);
+    GLuint rb = depth ? depth->glName : 0;
+    auto key = std::make_tuple(tex, level, rb);
+    auto it = framebuffers_.find(key);
+    if (it != framebuffers_.end()) return it->second;
+    GLuint fbo;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, level);
+    if (rb) {
+        GLenum attach = (depth->format == D3DFMT_D24S8 || depth->format == D3DFMT_D24X4S4 ||
+                         depth->format == D3DFMT_D15S1)
+                            ? GL_DEPTH_STENCIL_ATTACHMENT
+                            : GL_DEPTH_ATTACHMENT;
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attach, GL_RENDERBUFFER, rb);
+    }
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        std::fprintf(stderr, "d3d9: render target incomplete (0x%x)\n", status);
+    boundFbo_ = fbo;
+    framebuffers_[key] = fbo;
+    return fbo;
+}
+
+void GLBackend::BindTarget(Surface *color, Surface *depth) {
+    GLuint fbo = Framebuffer(color, depth);
+    if (fbo != boundFbo_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        boundFbo_ = fbo;
+    }
+}
+
+void GLBackend::DropFramebuffersUsing(GLuint name) {
+    for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
+        if (std::get<0>(it->first) == name || std::get<2>(it->first) == name) {
+            if (boundFbo_ == it->second) boundFbo_ = ~0u;
+            glDeleteFramebuffers(1, &it->second);
+            it = framebuffers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool GLBackend::CreateSurfaceStorage(Surface &s) {
+    SDL_GL_MakeCurrent(window_, context_);
+    if (IsDepthFormat(s.format)) {
+        glGenRenderbuffers(1, &s.glName);
+        glBindRenderbuffer(GL_RENDERBUFFER, s.glName);
+        GLenum fmt = s.format == D3DFMT_D16 || s.format == D3DFMT_D16_LOCKABLE
+                         ? GL_DEPTH_COMPONENT16
+                     : (s.format == D3DFMT_D24X8 || s.format == D3DFMT_D32) ? GL_DEPTH_COMPONENT24
+                                                                            : GL_DEPTH24_STENCIL8;
+        glRenderbufferStorage(GL_RENDERBUFFER, fmt, GLsizei(s.width), GLsizei(s.height));
+    } else {
+        glGenTextures(1, &s.glName);
+        glBindTexture(GL_TEXTURE_2D, s.glName);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(s.width), GLsizei(s.height), 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        if (s.kind == Surface::Kind::BackBuffer) backBuffer_ = &s;
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GLBackend::CreateTextureStorage(Texture &t) {
+    glGenTextures(1, &t.glName);
+    glBindTexture(GL_TEXTURE_2D, t.glName);
+    bool wide = BytesPerPixel(t.format) == 4;
+    for (UINT l = 0; l < t.levels; ++l)
+        glTexImage2D(GL_TEXTURE_2D, GLint(l), wide ? GL_RGBA8 : GL_R8, GLsizei(t.LevelWidth(l)),
+                     GLsizei(t.LevelHeight(l)), 0, wide ? GL_BGRA : GL_RED, GL_UNSIGNED_BYTE,
+                     nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(t.levels - 1));
+    // Formats without alpha read alpha 1; eight-bit formats spread their one channel.
+    GLint swz[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    if (t.format == D3DFMT_X8R8G8B8) swz[3] = GL_ONE;
+    if (t.format == D3DFMT_A8) swz[0] = swz[1] = swz[2] = GL_ZERO, swz[3] = GL_RED;
+    if (t.format == D3DFMT_L8) swz[0] = swz[1] = swz[2] = GL_RED, swz[3] = GL_ONE;
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GLBackend::UploadDirty(Texture &t) {
+    if (!t.dirtyLevels || t.IsRenderTarget()) return;
+    glBindTexture(GL_TEXTURE_2D, t.glName);
+    bool wide = BytesPerPixel(t.format) == 4;
+    for (UINT l = 0; l < t.levels && l < 32; ++l) {
+        if (!(t.dirtyLevels & (1u << l))) continue;
+        glTexSubImage2D(GL_TEXTURE_2D, GLint(l), 0, 0, GLsizei(t.LevelWidth(l)),
+                        GLsizei(t.LevelHeight(l)), wide ? GL_BGRA : GL_RED, GL_UNSIGNED_BYTE,
+                        t.pixels[l].data());
+    }
+    t.dirtyLevels = 0;
+}
+
+void GLBackend::TextureWillChange(Texture &t) {
+    if (open_ && (batch_.bind.tex[0] == &t || batch_.bind.tex[1] == &t)) Flush();
+}
+
+void GLBackend::TextureDestroyed(Texture &t) {
+    if (open_ && (batch_.bind.tex[0] == &t || batch_.bind.tex[1] == &t ||
+                  (batch_.bind.target && batch_.bind.target->container == &t)))
+        Flush();
+    if (pending_.bind.tex[0] == &t || pending_.bind.tex[1] == &t ||
+        (pending_.bind.target && pending_.bind.target->container == &t))
+        pendingVersion_ = 0;
+    if (t.glName) {
+        DropFramebuffersUsing(t.glName);
+        glDeleteTextures(1, &t.glName);
+        t.glName = 0;
+    }
+}
+
+void GLBackend::SurfaceDestroyed(Surface &s) {
+    if (open_ && (batch_.bind.target == &s || batch_.bind.depth == &s)) Flush();
+    if (pending_.bind.target == &s || pending_.bind.depth == &s) pendingVersion_ = 0;
+    if (backBuffer_ == &s) backBuffer_ = nullptr;
+    if (!s.glName) return;
+    DropFramebuffersUsing(s.glName);
+    if (IsDepthFormat(s.format))
+        glDeleteRenderbuffers(1, &s.glName);
+    else
+        glDeleteTextures(1, &s.glName);
+    s.glName = 0;
+}
+
+bool GLBackend::PrepareVertexShader(VertexShader &vs) {
+    std::string src = CustomVertexSource(vs.source);
+    std::string log;
+    GLuint sh = Compile(GL_VERTEX_SHADER, src, &log);
+    if (!sh) {
+        std::fprintf(stderr, "d3d9: CreateVertexShader: the shader does not compile:\n%s\n",
+                     log.c_str());
+        return false;
+    }
+    glDeleteShader(sh);
+    shaderSources_[vs.id] = std::move(src);
+    return true;
+}
+
+Program *GLBackend::GetProgram(const ProgramKey &key) {
+    auto it = programs_.find(key);
+    if (it != programs_.end()) return it->second.failed ? nullptr : &it->second;
+    Program &p = programs_[key];
+    std::string vsrc;
+    if (key.vertexShaderId) {
+        auto s = shaderSources_.find(key.vertexShaderId);
+        if (s == shaderSources_.end()) {
+            p.failed = true;
+            return nullptr;
+        }
+        vsrc = s->second;
+    } else {
+        vsrc = FixedVertexSource(key);
+    }
+    std::string log;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vsrc, &log);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, FragmentSource(key), &log) : 0;
+    if (!vs || !fs) {
+        std::fprintf(stderr, "d3d9: generated program does not compile:\n%s\n", log.c_str());
+        if (vs) glDeleteShader(vs);
+        p.failed = true;
+        return nullptr;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glBindFragDataLocation(p.id, 0, "oColor");
+    glLinkProgram(p.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[4096];
+        glGetProgramInfoLog(p.id, sizeof buf, nullptr, buf);
+        std::fprintf(stderr, "d3d9: program does not link:\n%s\n", buf);
+        glDeleteProgram(p.id);
+        p.id = 0;
+        p.failed = true;
+        return nullptr;
+    }
+    auto loc = [&](const char *n) { return glGetUniformLocation(p.id, n); };
+    p.uView = loc("uView"), p.uProj = loc("uProj"), p.uNormalView = loc("uNormalView");
+    p.uTexMat = loc("uTexMat"), p.uMatDiffuse = loc("uMatDiffuse");
+    p.uMatAmbient = loc("uMatAmbient"), p.uMatSpecular = loc("uMatSpecular");
+    p.uMatEmissive = loc("uMatEmissive"), p.uMatPower = loc("uMatPower");
+    p.uGlobalAmbient = loc("uGlobalAmbient"), p.uLightDiffuse = loc("uLightDiffuse");
+    p.uLightSpecular = loc("uLightSpecular"), p.uLightAmbient = loc("uLightAmbient");
+    p.uLightDir = loc("uLightDir"), p.uFog = loc("uFog"), p.uViewport = loc("uViewport");
+    p.uHalfPixel = loc("uHalfPixel"), p.uPointSize = loc("uPointSize");
+    p.uTex0 = loc("uTex0"), p.uTex1 = loc("uTex1"), p.uTFactor = loc("uTFactor");
+    p.uConst = loc("uConst"), p.uFogColor = loc("uFogColor"), p.uAlphaRef = loc("uAlphaRef");
+    p.uC = loc("c");
+    glUseProgram(p.id);
+    currentProgram_ = p.id;
+    glUniform1i(p.uTex0, 0);
+    glUniform1i(p.uTex1, 1);
+    return &p;
+}
+
+void GLBackend::Clear(const DeviceState &st, DWORD count, const D3DRECT *rects, DWORD flags,
+                      D3DCOLOR color, float z, DWORD stencil) {
+    Flush();
+    auto *target = static_cast<Surface *>(st.renderTarget.Get());
+    auto *depth = static_cast<Surface *>(st.depthStencil.Get());
+    if (!target) return;
+    BindTarget(target, depth);
+    // Clearing ignores the write masks, as on Direct3D; the next batch sets them again.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    appliedValid_ = false;
+    float c[4];
+    StoreColor(c, color);
+    if (target->format == D3DFMT_X8R8G8B8) c[3] = 1.0f;
+    glClearColor(c[0], c[1], c[2], c[3]);
+    glClearDepth(z);
+    glClearStencil(GLint(stencil));
+    GLbitfield bits = 0;
+    if (flags & D3DCLEAR_TARGET) bits |= GL_COLOR_BUFFER_BIT;
+    if (depth && (flags & D3DCLEAR_ZBUFFER)) bits |= GL_DEPTH_BUFFER_BIT;
+    if (depth && (flags & D3DCLEAR_STENCIL)) bits |= GL_STENCIL_BUFFER_BIT;
+    // Only the viewport is cleared (and within it, the given rectangles).
+    const D3DVIEWPORT9 &vp = st.viewport;
+    LONG vx0 = LONG(vp.X), vy0 = LONG(vp.Y), vx1 = LONG(vp.X + vp.Width),
+         vy1 = LONG(vp.Y + vp.Height);
+    glEnable(GL_SCISSOR_TEST);
+    auto clearRect = [&](LONG x0, LONG y0, LONG x1, LONG y1) {
+        x0 = std::max(x0, vx0), y0 = std::max(y0, vy0);
+        x1 = std::min(x1, vx1), y1 = std::min(y1, vy1);
+        if (x0 >= x1 || y0 >= y1) return;
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glClear(bits);
+    };
+    if (count == 0) clearRect(vx0, vy0, vx1, vy1);
+    for (DWORD i = 0; i < count; ++i)
+        clearRect(rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLBackend::ColorFill(Surface &s, const RECT *r, D3DCOLOR color) {
+    Flush();
+    BindTarget(&s, nullptr);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    appliedValid_ = false;
+    float c[4];
+    StoreColor(c, color);
+    if (s.format == D3DFMT_X8R8G8B8) c[3] = 1.0f;
+    glClearColor(c[0], c[1], c[2], c[3]);
+    glEnable(GL_SCISSOR_TEST);
+    if (r)
+        glScissor(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    else
+        glScissor(0, 0, GLsizei(s.width), GLsizei(s.height));
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLBackend::StretchRect(Surface &src, const RECT *sr, Surface &dst, const RECT *dr,
+                            bool linear) {
+    Flush();
+    RECT s = sr ? *sr : RECT{0, 0, LONG(src.width), LONG(src.height)};
+    RECT d = dr ? *dr : RECT{0, 0, LONG(dst.width), LONG(dst.height)};
+    GLuint readFbo = Framebuffer(&src, nullptr);
+    GLuint drawFbo = Framebuffer(&dst, nullptr);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    // Both are stored top row first, so no flip is needed.
+    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom,
+                      GL_COLOR_BUFFER_BIT, linear ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    boundFbo_ = ~0u;
+}
+
+bool GLBackend::ReadSurface(Surface &s, std::vector<uint8_t> &out) {
+    if (IsDepthFormat(s.format)) return false;
+    Flush();
+    BindTarget(&s, nullptr);
+    out.resize(size_t(s.width) * s.height * 4);
+    glReadPixels(0, 0, GLsizei(s.width), GLsizei(s.height), GL_BGRA, GL_UNSIGNED_BYTE, out.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GLBackend::WriteSurface(Surface &s, const std::vector<uint8_t> &in) {
+    if (IsDepthFormat(s.format) || in.size() < size_t(s.width) * s.height * 4) return;
+    Flush();
+    GLuint tex;
+    GLint level;
+    Attachment(&s, tex, level);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, GLsizei(s.width), GLsizei(s.height), GL_BGRA,
+                    GL_UNSIGNED_BYTE, in.data());
+}
+
+bool GLBackend::ReadBackBuffer(std::vector<uint8_t> &rgba) {
+    if (!backBuffer_) return false;
+    Flush();
+    BindTarget(backBuffer_, nullptr);
+    rgba.resize(size_t(kBackBufferWidth) * kBackBufferHeight * 4);
+    glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // The back buffer has no alpha channel to show.
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GLBackend::Present() {
+    Flush();
+    if (!backBuffer_) return false;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (dw <= 0 || dh <= 0) dw = kBackBufferWidth, dh = kBackBufferHeight;
+    // The back buffer keeps its shape: scaled to fit, centred, black bars on the rest.
+    double scale = std::min(double(dw) / kBackBufferWidth, double(dh) / kBackBufferHeight);
+    int w = int(kBackBufferWidth * scale + 0.5), h = int(kBackBufferHeight * scale + 0.5);
+    int x0 = (dw - w) / 2, y0 = (dh - h) / 2;
+    GLuint readFbo = Framebuffer(backBuffer_, nullptr);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    appliedValid_ = false;
+    glViewport(0, 0, dw, dh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The window's rows run bottom up; the back buffer's top row goes to the top.
+    glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, x0, y0 + h, x0 + w, y0,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    boundFbo_ = ~0u;
+    SDL_GL_SwapWindow(window_);
+    return true;
+}
+
+} // namespace gl
+
+std::unique_ptr<Backend> CreateGLBackend(HWND window, GLAttempt attempt,
+                                         const D3DPRESENT_PARAMETERS &, std::string *error) {
+    auto be = std::make_unique<gl::GLBackend>();
+    if (!be->Init(window, attempt, error)) return nullptr;
+    return be;
+}
+
 } // namespace qm::d3d

@@ -173,7 +173,10 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *out, const RECT *r, DWORD 
     out->Pitch = INT(pitch);
     out->pBits = pixels[level].data() + size_t(top) * pitch + size_t(left) * bpp;
     locked_[level] = true;
-    if (!(flags & D3DLOCK_READONLY)) dirtyLevels |= 1u << std::min(level, 31u);
+    if (!(flags & D3DLOCK_READONLY)) {
+        core->backend->TextureWillChange(*this);
+        dirtyLevels |= 1u << std::min(level, 31u);
+    }
     return D3D_OK;
 }
 

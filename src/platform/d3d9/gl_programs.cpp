@@ -1,0 +1,297 @@
+#include "platform/d3d9/gl_programs.h"
+
+#include <string>
+
+namespace qm::d3d {
+namespace {
+
+// Direct3D clip space to OpenGL's, with Direct3D's pixel centres: they sit on whole screen
+// coordinates, half a pixel up and left of OpenGL's, and y runs down the back buffer's rows,
+// which are stored top row first so that render targets read back as Direct3D lays them out.
+const char *kToGLClip = "    gl_Position = vec4(qmClip.x + qmClip.w * uHalfPixel.x,\n"
+                        "                       -qmClip.y + qmClip.w * uHalfPixel.y,\n"
+                        "                       2.0 * qmClip.z - qmClip.w, qmClip.w);\n";
+
+const char *kVaryingsOut = "out vec4 vColor0;\nout vec4 vColor1;\nout vec4 vTex0;\nout vec4 "
+                           "vTex1;\nout float vFog;\nout float vEyeZ;\n";
+
+std::string Num(int v) {
+    return std::to_string(v);
+}
+
+std::string MaterialSource(uint8_t src, const char *material) {
+    if (src == D3DMCS_COLOR1) return "iColor0";
+    if (src == D3DMCS_COLOR2) return "iColor1";
+    return material;
+}
+
+std::string FogFactor(const ProgramKey &k, const char *d) {
+    std::string dist = d;
+    switch (k.fogMode) {
+    case D3DFOG_EXP:
+        return "exp(-uFog.x * " + dist + ")";
+    case D3DFOG_EXP2:
+        return "exp(-(uFog.x * " + dist + ") * (uFog.x * " + dist + "))";
+    case D3DFOG_LINEAR:
+        return "(uFog.z - " + dist + ") / max(uFog.z - uFog.y, 1e-6)";
+    default:
+        return "1.0";
+    }
+}
+
+std::string Arg(DWORD a, int stage) {
+    std::string s;
+    switch (a & D3DTA_SELECTMASK) {
+    case D3DTA_DIFFUSE:
+        s = "diffuse";
+        break;
+    case D3DTA_CURRENT:
+        s = "cur";
+        break;
+    case D3DTA_TEXTURE:
+        s = "tex";
+        break;
+    case D3DTA_TFACTOR:
+        s = "uTFactor";
+        break;
+    case D3DTA_SPECULAR:
+        s = "specular";
+        break;
+    case D3DTA_TEMP:
+        s = "temp";
+        break;
+    case D3DTA_CONSTANT:
+        s = "uConst[" + Num(stage) + "]";
+        break;
+    default:
+        s = "cur";
+        break;
+    }
+    if (a & D3DTA_ALPHAREPLICATE) s = "vec4(" + s + ".a)";
+    if (a & D3DTA_COMPLEMENT) s = "(vec4(1.0) - " + s + ")";
+    return s;
+}
+
+// One texture operation over whole vec4 arguments; the caller keeps .rgb or .a.
+std::string Op(DWORD op, const std::string &a0, const std::string &a1, const std::string &a2) {
+    switch (op) {
+    case D3DTOP_SELECTARG2:
+        return a2;
+    case D3DTOP_MODULATE:
+        return a1 + " * " + a2;
+    case D3DTOP_MODULATE2X:
+        return "(" + a1 + " * " + a2 + " * 2.0)";
+    case D3DTOP_MODULATE4X:
+        return "(" + a1 + " * " + a2 + " * 4.0)";
+    case D3DTOP_ADD:
+        return "(" + a1 + " + " + a2 + ")";
+    case D3DTOP_ADDSIGNED:
+        return "(" + a1 + " + " + a2 + " - 0.5)";
+    case D3DTOP_ADDSIGNED2X:
+        return "((" + a1 + " + " + a2 + " - 0.5) * 2.0)";
+    case D3DTOP_SUBTRACT:
+        return "(" + a1 + " - " + a2 + ")";
+    case D3DTOP_ADDSMOOTH:
+        return "(" + a1 + " + " + a2 + " - " + a1 + " * " + a2 + ")";
+    case D3DTOP_BLENDDIFFUSEALPHA:
+        return "mix(" + a2 + ", " + a1 + ", diffuse.a)";
+    case D3DTOP_BLENDTEXTUREALPHA:
+        return "mix(" + a2 + ", " + a1 + ", tex.a)";
+    case D3DTOP_BLENDFACTORALPHA:
+        return "mix(" + a2 + ", " + a1 + ", uTFactor.a)";
+    case D3DTOP_BLENDTEXTUREALPHAPM:
+        return "(" + a1 + " + " + a2 + " * (1.0 - tex.a))";
+    case D3DTOP_BLENDCURRENTALPHA:
+        return "mix(" + a2 + ", " + a1 + ", cur.a)";
+    case D3DTOP_MODULATEALPHA_ADDCOLOR:
+        return "(" + a1 + " + " + a1 + ".a * " + a2 + ")";
+    case D3DTOP_MODULATECOLOR_ADDALPHA:
+        return "(" + a1 + " * " + a2 + " + " + a1 + ".a)";
+    case D3DTOP_MODULATEINVALPHA_ADDCOLOR:
+        return "((1.0 - " + a1 + ".a) * " + a2 + " + " + a1 + ")";
+    case D3DTOP_MODULATEINVCOLOR_ADDALPHA:
+        return "((vec4(1.0) - " + a1 + ") * " + a2 + " + " + a1 + ".a)";
+    case D3DTOP_DOTPRODUCT3:
+        return "vec4(4.0 * dot(" + a1 + ".rgb - 0.5, " + a2 + ".rgb - 0.5))";
+    case D3DTOP_MULTIPLYADD:
+        return "(" + a0 + " + " + a1 + " * " + a2 + ")";
+    case D3DTOP_LERP:
+        return "mix(" + a2 + ", " + a1 + ", " + a0 + ")";
+    default:
+        return a1; // SELECTARG1, PREMODULATE and the bump operations
+    }
+}
+
+} // namespace
+
+std::string FixedVertexSource(const ProgramKey &k) {
+    std::string s = "#version 330 core\n"
+                    "layout(location = 0) in vec4 iPos;\n"
+                    "layout(location = 3) in vec3 iNormal;\n"
+                    "layout(location = 4) in vec4 iColor0;\n"
+                    "layout(location = 5) in vec4 iColor1;\n"
+                    "layout(location = 6) in vec4 iTex0;\n"
+                    "layout(location = 7) in vec4 iTex1;\n"
+                    "uniform mat4 uView;\nuniform mat4 uProj;\nuniform mat3 uNormalView;\n"
+                    "uniform mat4 uTexMat[2];\n"
+                    "uniform vec4 uMatDiffuse;\nuniform vec4 uMatAmbient;\n"
+                    "uniform vec4 uMatSpecular;\nuniform vec4 uMatEmissive;\n"
+                    "uniform float uMatPower;\nuniform vec4 uGlobalAmbient;\n"
+                    "uniform vec4 uLightDiffuse[4];\nuniform vec4 uLightSpecular[4];\n"
+                    "uniform vec4 uLightAmbient[4];\nuniform vec4 uLightDir[4];\n"
+                    "uniform vec4 uFog;\nuniform vec4 uViewport;\nuniform vec2 uHalfPixel;\n"
+                    "uniform float uPointSize;\n";
+    s += kVaryingsOut;
+    s += "void main() {\n    vec4 qmClip;\n    vec3 eye = vec3(0.0);\n    vec3 N = vec3(0.0);\n";
+    if (k.rhw) {
+        // Pre-transformed vertices are render-target pixels; rhw is 1/w.
+        s += "    float w = iPos.w != 0.0 ? 1.0 / iPos.w : 1.0;\n"
+             "    vec2 ndc = vec2((iPos.x - uViewport.x) / uViewport.z * 2.0 - 1.0,\n"
+             "                    1.0 - (iPos.y - uViewport.y) / uViewport.w * 2.0);\n"
+             "    qmClip = vec4(ndc * w, iPos.z * w, w);\n"
+             "    vColor0 = iColor0;\n    vColor1 = iColor1;\n";
+        // Their fog factor, if any, is the specular alpha.
+        s += k.hasSpecularColor && k.fogMode ? "    vFog = iColor1.a;\n" : "    vFog = 1.0;\n";
+        s += "    vEyeZ = 0.0;\n";
+    } else {
+        s += "    vec4 e = iPos * uView;\n    eye = e.xyz;\n    qmClip = e * uProj;\n"
+             "    N = iNormal * uNormalView;\n";
+        if (k.normalize) s += "    if (dot(N, N) > 0.0) N = normalize(N);\n";
+        if (k.lighting) {
+            s += "    vec4 dm = " + MaterialSource(k.diffuseSrc, "uMatDiffuse") + ";\n";
+            s += "    vec4 am = " + MaterialSource(k.ambientSrc, "uMatAmbient") + ";\n";
+            s += "    vec4 sm = " + MaterialSource(k.specularSrc, "uMatSpecular") + ";\n";
+            s += "    vec4 em = " + MaterialSource(k.emissiveSrc, "uMatEmissive") + ";\n";
+            s += "    vec3 amb = uGlobalAmbient.rgb;\n    vec3 dif = vec3(0.0);\n"
+                 "    vec3 spe = vec3(0.0);\n";
+            s += "    for (int i = 0; i < " + Num(k.numLights) +
+                 "; ++i) {\n"
+                 "        vec3 L = -uLightDir[i].xyz;\n"
+                 "        float ndl = dot(N, L);\n"
+                 "        amb += uLightAmbient[i].rgb;\n"
+                 "        if (ndl > 0.0) {\n"
+                 "            dif += uLightDiffuse[i].rgb * ndl;\n";
+            if (k.specularEnable) {
+                s += k.localViewer ? "            vec3 V = normalize(-eye);\n"
+                                   : "            vec3 V = vec3(0.0, 0.0, -1.0);\n";
+                s += "            vec3 H = normalize(L + V);\n"
+                     "            if (uMatPower > 0.0)\n"
+                     "                spe += uLightSpecular[i].rgb * pow(max(dot(N, H), 0.0), "
+                     "uMatPower);\n";
+            }
+            s += "        }\n    }\n"
+                 "    vColor0 = vec4(clamp(em.rgb + am.rgb * amb + dm.rgb * dif, 0.0, 1.0),\n"
+                 "                   clamp(dm.a, 0.0, 1.0));\n"
+                 "    vColor1 = vec4(clamp(sm.rgb * spe, 0.0, 1.0), clamp(sm.a, 0.0, 1.0));\n";
+        } else {
+            s += "    vColor0 = iColor0;\n    vColor1 = iColor1;\n";
+        }
+        // Vertex fog measures the eye-space depth (or the distance with range fog).
+        std::string dist = k.rangeFog ? "length(eye)" : "abs(eye.z)";
+        s += "    vFog = " + (k.fogMode && !k.fogPerPixel ? FogFactor(k, dist.c_str()) : "1.0") +
+             ";\n    vEyeZ = eye.z;\n";
+    }
+    for (int st = 0; st < kGLStages; ++st) {
+        const auto &g = k.stage[st];
+        std::string out = "vTex" + Num(st);
+        std::string tc;
+        switch (g.texGen) {
+        case 1:
+            tc = "vec4(N, 1.0)";
+            break; // camera-space normal
+        case 2:
+            tc = "vec4(eye, 1.0)";
+            break; // camera-space position
+        case 3:
+            tc = "vec4(reflect(normalize(eye), N), 1.0)";
+            break;
+        default:
+            tc = g.texIndex == 0 ? "iTex0" : g.texIndex == 1 ? "iTex1" : "vec4(0, 0, 1, 0)";
+        }
+        if (g.ttff) tc = "(" + tc + " * uTexMat[" + Num(st) + "])";
+        s += "    " + out + " = " + tc + ";\n";
+    }
+    s += "    gl_PointSize = uPointSize;\n";
+    s += kToGLClip;
+    s += "}\n";
+    return s;
+}
+
+std::string CustomVertexSource(const std::string &user) {
+    std::string s = "#version 330 core\n"
+                    "layout(location = 0) in vec4 iPos;\n"
+                    "layout(location = 1) in vec4 iBlendWeight;\n"
+                    "layout(location = 2) in vec4 iBlendIndices;\n"
+                    "layout(location = 3) in vec3 iNormal;\n"
+                    "layout(location = 4) in vec4 iColor0;\n"
+                    "layout(location = 5) in vec4 iColor1;\n"
+                    "layout(location = 6) in vec4 iTex0;\n"
+                    "layout(location = 7) in vec4 iTex1;\n"
+                    "uniform vec4 c[256];\n"
+                    "uniform vec2 uHalfPixel;\n"
+                    "uniform float uPointSize;\n"
+                    "vec4 oPos = vec4(0.0, 0.0, 0.0, 1.0);\n"
+                    "vec4 oD0 = vec4(1.0);\nvec4 oD1 = vec4(0.0);\n"
+                    "vec4 oT0 = vec4(0.0);\nvec4 oT1 = vec4(0.0);\nfloat oFog = 1.0;\n";
+    s += kVaryingsOut;
+    s += "#define main qm_shader_main\n#line 1\n";
+    s += user;
+    s += "\n#undef main\nvoid main() {\n    qm_shader_main();\n"
+         "    vColor0 = oD0;\n    vColor1 = oD1;\n    vTex0 = oT0;\n    vTex1 = oT1;\n"
+         "    vFog = oFog;\n    vEyeZ = oPos.w;\n    vec4 qmClip = oPos;\n"
+         "    gl_PointSize = uPointSize;\n";
+    s += kToGLClip;
+    s += "}\n";
+    return s;
+}
+
+std::string FragmentSource(const ProgramKey &k) {
+    std::string s = "#version 330 core\n"
+                    "in vec4 vColor0;\nin vec4 vColor1;\nin vec4 vTex0;\nin vec4 vTex1;\n"
+                    "in float vFog;\nin float vEyeZ;\n"
+                    "uniform sampler2D uTex0;\nuniform sampler2D uTex1;\n"
+                    "uniform vec4 uTFactor;\nuniform vec4 uConst[2];\nuniform vec4 uFogColor;\n"
+                    "uniform vec4 uFog;\nuniform float uAlphaRef;\n"
+                    "out vec4 oColor;\n"
+                    "void main() {\n"
+                    "    vec4 diffuse = vColor0;\n    vec4 specular = vColor1;\n"
+                    "    vec4 cur = diffuse;\n    vec4 temp = vec4(0.0);\n    vec4 tex;\n";
+    for (int st = 0; st < kGLStages; ++st) {
+        const auto &g = k.stage[st];
+        // A disabled stage ends the cascade: later stages are off too.
+        if (g.colorOp == D3DTOP_DISABLE || g.colorOp == 0) break;
+        std::string tc = "vTex" + Num(st);
+        std::string uv =
+            g.projected ? "(" + tc + ".xy / " + tc + "." + "xyzw"[g.ttff ? g.ttff - 1 : 3] + ")"
+                        : tc + ".xy";
+        s += "    {\n";
+        s += g.hasTexture ? "        tex = texture(uTex" + Num(st) + ", " + uv + ");\n"
+                          : "        tex = vec4(1.0);\n"; // no texture reads as white
+        std::string c =
+            Op(g.colorOp, Arg(g.colorArg0, st), Arg(g.colorArg1, st), Arg(g.colorArg2, st));
+        std::string a =
+            g.alphaOp == D3DTOP_DISABLE
+                ? std::string("cur")
+                : Op(g.alphaOp, Arg(g.alphaArg0, st), Arg(g.alphaArg1, st), Arg(g.alphaArg2, st));
+        s += "        vec4 r = clamp(vec4((" + c + ").rgb, (" + a + ").a), 0.0, 1.0);\n";
+        s += g.resultTemp ? "        temp = r;\n" : "        cur = r;\n";
+        s += "    }\n";
+    }
+    if (k.specularEnable) s += "    cur.rgb = clamp(cur.rgb + specular.rgb, 0.0, 1.0);\n";
+    if (k.alphaFunc && k.alphaFunc != D3DCMP_ALWAYS) {
+        static const char *kCmp[] = {"", "false", "<", "==", "<=", ">", "!=", ">=", "true"};
+        std::string cmp = kCmp[k.alphaFunc <= 8 ? k.alphaFunc : 8];
+        std::string test = (cmp == "false" || cmp == "true")
+                               ? cmp
+                               : "floor(cur.a * 255.0 + 0.5) " + cmp + " uAlphaRef";
+        s += "    if (!(" + test + ")) discard;\n";
+    }
+    if (k.fogMode) {
+        std::string f = k.fogPerPixel ? FogFactor(k, "abs(vEyeZ)") : std::string("vFog");
+        s += "    cur.rgb = mix(uFogColor.rgb, cur.rgb, clamp(" + f + ", 0.0, 1.0));\n";
+    }
+    s += "    oColor = cur;\n}\n";
+    return s;
+}
+
+} // namespace qm::d3d

@@ -1,0 +1,36 @@
+// The fixed-function pipeline as GLSL: a key of the states that change the program's code,
+// and the source generated for it. Values that only change numbers (matrices, colours, fog
+// density) are uniforms and do not split programs.
+#pragma once
+#include "platform/d3d9/d3d9types.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qm::d3d {
+
+constexpr int kMaxGLLights = 4;
+constexpr int kGLStages = 2;
+
+// Plain bytes, zero-filled before use, compared and hashed as memory.
+struct ProgramKey {
+    uint8_t rhw, hasNormal, lighting, numLights;
+    uint8_t diffuseSrc, ambientSrc, specularSrc, emissiveSrc;   // effective D3DMCS_*
+    uint8_t normalize, specularEnable, localViewer, fogMode;    // fogMode: D3DFOG_*, 0 = off
+    uint8_t fogPerPixel, rangeFog, alphaFunc, hasSpecularColor; // alphaFunc 0 = no test
+    uint8_t points, pad0, pad1, pad2;
+    struct Stage {
+        uint8_t colorOp, colorArg0, colorArg1, colorArg2;
+        uint8_t alphaOp, alphaArg0, alphaArg1, alphaArg2;
+        uint8_t resultTemp, texIndex, texGen, ttff; // texGen: TCI mode >> 16
+        uint8_t projected, hasTexture, pad0, pad1;
+    } stage[kGLStages];
+    uint32_t vertexShaderId; // 0: generated fixed-function vertex stage
+};
+
+std::string FixedVertexSource(const ProgramKey &key);
+std::string FragmentSource(const ProgramKey &key);
+// The game's GLSL vertex shader wrapped in the prelude and epilogue of the d3d9.h contract.
+std::string CustomVertexSource(const std::string &userSource);
+
+} // namespace qm::d3d

@@ -1,0 +1,126 @@
+#include "app/gameloop.h"
+#include "boss/boss.h"
+#include "frontend/scene.h"
+#include "frontend_fixture.h"
+#include "player/jiki.h"
+#include "stage/camera.h"
+
+class InGame : public FrontEndTest {
+  protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        NowPlaying = 1;
+    }
+};
+
+TEST_F(InGame, pause_toggles_once_per_press_and_dims_the_stage) {
+    StageFrame({kPause});
+    EXPECT_EQ(PAUSE, 1);
+    EXPECT_EQ(UseFade, 3);
+    EXPECT_EQ(FAlpha, 155);
+    EXPECT_EQ(BGMFlg, 2) << "the music pauses";
+    for (int i = 0; i < 10; ++i)
+        StageFrame({kPause});
+    EXPECT_EQ(PAUSE, 1) << "holding the key toggles once";
+    StageFrame();
+    StageFrame({kPause});
+    EXPECT_EQ(PAUSE, 0);
+    EXPECT_EQ(UseFade, 0);
+    EXPECT_EQ(BGMFlg, 0);
+}
+
+TEST_F(InGame, boost_while_paused_returns_to_the_title) {
+    StageFrame({kPause});
+    StageFrame({kPause, kBoost}); // still the pause press: boost is latched
+    EXPECT_EQ(NowPlaying, 1);
+    StageFrame();
+    StageFrame({kBoost});
+    EXPECT_EQ(NowPlaying, 8);
+    EXPECT_EQ(NextGame, 0);
+    EXPECT_EQ(PAUSE, 0);
+    EXPECT_EQ(UseFade, 0);
+    EXPECT_EQ(FramesUntil(0), 51);
+}
+
+TEST_F(InGame, pause_and_boost_together_while_paused_resume_the_game) {
+    StageFrame({kPause});
+    StageFrame();
+    StageFrame({kPause, kBoost});
+    EXPECT_EQ(NowPlaying, 1);
+    EXPECT_EQ(PAUSE, 0);
+}
+
+TEST_F(InGame, pause_is_locked_from_the_boss_defeat_on) {
+    for (int16_t flg : {4, 5, 6}) {
+        Boss1.bFlg = flg;
+        StageFrame({kPause});
+        EXPECT_EQ(PAUSE, 0) << "bFlg " << flg;
+        StageFrame();
+        Boss1.bFlg = 0;
+        UseFade = 0;
+    }
+}
+
+TEST_F(InGame, nothing_moves_while_paused_or_inactive) {
+    Jiki.KO_Count = 25;
+    ActiveWindow = 0;
+    StageFrame();
+    EXPECT_EQ(eLEVEL, 1);
+    ActiveWindow = 1;
+    StageFrame({kPause}); // this frame's logic still runs before the key is read
+    int16_t level = eLEVEL;
+    Jiki.KO_Count = 99;
+    StageFrame();
+    StageFrame();
+    EXPECT_EQ(eLEVEL, level);
+}
+
+TEST_F(InGame, enemy_level_rises_one_step_per_frame) {
+    Jiki.KO_Count = 21;
+    StageFrame();
+    EXPECT_EQ(eLEVEL, 2);
+    StageFrame();
+    EXPECT_EQ(eLEVEL, 3);
+    StageFrame();
+    EXPECT_EQ(eLEVEL, 3);
+}
+
+TEST_F(InGame, lock_on_only_in_the_boss_fight) {
+    StageFrame({kLock});
+    EXPECT_EQ(Cam.sLock, 0) << "no lock before the fight";
+    StageFrame();
+    Boss1.bFlg = 3;
+    StageFrame({kLock});
+    EXPECT_EQ(Cam.sLock, 1);
+    for (int i = 0; i < 20; ++i)
+        StageFrame({kLock});
+    EXPECT_EQ(Cam.sLock, 2) << "held more than 20 frames";
+    StageFrame();
+    StageFrame({kLock});
+    EXPECT_EQ(Cam.sLock, 0);
+    StageFrame();
+    StageFrame({kLock});
+    EXPECT_EQ(Cam.sLock, 1);
+    Jiki.sStatus = 1; // dizzy
+    StageFrame();
+    EXPECT_EQ(Cam.sLock, 0);
+}
+
+TEST_F(InGame, overhead_view_toggles_per_press) {
+    SkyView = 1;
+    StageFrame({kView});
+    EXPECT_EQ(SkyView, 0);
+    StageFrame({kView});
+    EXPECT_EQ(SkyView, 0);
+    StageFrame();
+    StageFrame({kView});
+    EXPECT_EQ(SkyView, 1);
+}
+
+TEST_F(InGame, camera_effect_freezes_the_world) {
+    Jiki.KO_Count = 25;
+    Cam.sEffect = 1;
+    StageFrame();
+    EXPECT_EQ(eLEVEL, 1);
+    Cam.sEffect = 0;
+}

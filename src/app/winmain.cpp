@@ -2,7 +2,10 @@
 #include "app/automation.h"
 #include "app/globals.h"
 #include "app/input.h"
+#include "app/fade.h"
 #include "app/pacing.h"
+#include "audio/bgm.h"
+#include "audio/sound.h"
 #include "effects/attack_effect.h"
 #include "effects/circle.h"
 #include "effects/power.h"
@@ -10,8 +13,13 @@
 #include "effects/smoke.h"
 #include "enemy/clash.h"
 #include "enemy/enemy.h"
+#include "frontend/config.h"
+#include "gfx/rendertex.h"
+#include "gfx/texture.h"
 #include "hud/hud.h"
 #include "platform/d3d9/platform_hooks.h"
+#include "platform/d3dx/d3dx9font.h"
+#include "platform/d3dx/d3dx9sprite.h"
 #include "platform/win/hooks.h"
 #include "platform/win/winapi.h"
 #include "player/jet.h"
@@ -26,13 +34,13 @@
 
 #include "app/winmain_calls.h"
 
-IDirect3D9* lpD3D = nullptr;
-IDirect3DDevice9* lpD3DDevice = nullptr;
-ID3DXSprite* lpSprite = nullptr;
-ID3DXFont* lpFont = nullptr;
-IDirect3DSurface9* lpBackbuffer = nullptr;
-IDirect3DSurface9* lpZBuffer = nullptr;
-IDirect3DTexture9* lpLock = nullptr;
+IDirect3D9 *lpD3D = nullptr;
+IDirect3DDevice9 *lpD3DDevice = nullptr;
+ID3DXSprite *lpSprite = nullptr;
+ID3DXFont *lpFont = nullptr;
+IDirect3DSurface9 *lpBackbuffer = nullptr;
+IDirect3DSurface9 *lpZBuffer = nullptr;
+IDirect3DTexture9 *lpLock = nullptr;
 D3DPRESENT_PARAMETERS param;
 D3DVIEWPORT9 MiniV;
 int32_t adapter = 0;
@@ -42,10 +50,18 @@ DWORD PrevTime = 0;
 // the process must still report it to whoever started it.
 static bool g_loopStarted = false;
 
-IDirect3DDevice9* GetDevice() { return lpD3DDevice; }
-ID3DXSprite* GetSprite() { return lpSprite; }
-ID3DXFont* GetFont() { return lpFont; }
-IDirect3DSurface9* GetBackBuffer() { return lpBackbuffer; }
+IDirect3DDevice9 *GetDevice() {
+    return lpD3DDevice;
+}
+ID3DXSprite *GetSprite() {
+    return lpSprite;
+}
+ID3DXFont *GetFont() {
+    return lpFont;
+}
+IDirect3DSurface9 *GetBackBuffer() {
+    return lpBackbuffer;
+}
 
 LRESULT WndFunc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -55,7 +71,8 @@ LRESULT WndFunc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             GetWindowRect(GetDesktopWindow(), &desk);
             GetWindowRect(hwnd, &win);
             const int w = win.right - win.left, h = win.bottom - win.top;
-            SetWindowPos(hwnd, nullptr, (desk.right - w) / 2, (desk.bottom - h) / 2, w, h, SWP_SHOWWINDOW);
+            SetWindowPos(hwnd, nullptr, (desk.right - w) / 2, (desk.bottom - h) / 2, w, h,
+                         SWP_SHOWWINDOW);
         }
         return 0;
     case WM_DESTROY:
@@ -63,12 +80,15 @@ LRESULT WndFunc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLOSE:
         // The window stays; the quit message ends the loop, which releases everything.
-        if (MessageBoxA(hwnd, "終了してもよろしいですか？", "終了確認", MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (MessageBoxA(hwnd, "終了してもよろしいですか？", "終了確認",
+                        MB_YESNO | MB_ICONQUESTION) == IDYES)
             PostQuitMessage(0);
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) ActiveWindow = 0;
-        else if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) ActiveWindow = 1;
+        if (LOWORD(wParam) == WA_INACTIVE)
+            ActiveWindow = 0;
+        else if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE)
+            ActiveWindow = 1;
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE && GameMode == 2) PostQuitMessage(0);
@@ -126,7 +146,7 @@ void SetLight() {
     lpD3DDevice->LightEnable(0, TRUE);
 }
 
-template <class T> void ReleaseAndClear(T*& p) {
+template <class T> void ReleaseAndClear(T *&p) {
     if (p) p->Release();
     p = nullptr;
 }
@@ -174,15 +194,28 @@ void ShutDown() {
     ReleaseBattery();
     ReleaseGames();
     switch (NowPlaying) {
-    case 0: TitleRelease(); break;
-    case 8: LoadRelease(); break;
-    case 6: OptionRelease(); break;
-    case 5: RankRelease(); break;
+    case 0:
+        TitleRelease();
+        break;
+    case 8:
+        LoadRelease();
+        break;
+    case 6:
+        OptionRelease();
+        break;
+    case 5:
+        RankRelease();
+        break;
     case 9:
     case 11:
-    case 12: ReleaseRenderTex(); break;
-    case 4: ScoreRelease(); break;
-    default: break;
+    case 12:
+        ReleaseRenderTex();
+        break;
+    case 4:
+        ScoreRelease();
+        break;
+    default:
+        break;
     }
     ReleaseEfTexs();
     Clash_Release();
@@ -194,7 +227,8 @@ void ShutDown() {
     ReleaseFade();
     SkyView_Release();
     ReleaseAndClear(lpLock);
-    ReleaseFontAndSprite();
+    ReleaseAndClear(lpFont);
+    ReleaseAndClear(lpSprite);
     if (NowPlaying == 8) ReleaseRenderTex();
     ReleaseAndClear(lpZBuffer);
     ReleaseAndClear(lpBackbuffer);
@@ -218,8 +252,9 @@ int WinMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nCmdshow) {
     wc.lpszClassName = "Generic Game SDK Window";
     RegisterClassA(&wc);
 
-    HWND hwnd = CreateWindowExA(0, "Generic Game SDK Window", "Quillmoor Ver.1.02", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, hInst, nullptr);
+    HWND hwnd =
+        CreateWindowExA(0, "Generic Game SDK Window", "Quillmoor Ver.1.02", WS_OVERLAPPEDWINDOW,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, hInst, nullptr);
     if (!hwnd) return 0;
     ShowWindow(hwnd, nCmdshow);
     UpdateWindow(hwnd);
@@ -263,14 +298,14 @@ int WinMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nCmdshow) {
     param = d3dpp;
     if (FULLSCREEN) d3dpp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
 
-    if (FAILED(lpD3D->CreateDevice(adapter, D3DDEVTYPE_HAL, hwnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &d3dpp,
-                                   &lpD3DDevice)) &&
-        FAILED(lpD3D->CreateDevice(adapter, D3DDEVTYPE_HAL, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &d3dpp,
-                                   &lpD3DDevice)) &&
-        FAILED(lpD3D->CreateDevice(adapter, D3DDEVTYPE_REF, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &d3dpp,
-                                   &lpD3DDevice))) {
-        MessageBoxA(nullptr, "DirectX9が初期化できません。\n未対応のパソコンと思われます。", "ERROR",
-                    MB_OK | MB_ICONERROR);
+    if (FAILED(lpD3D->CreateDevice(adapter, D3DDEVTYPE_HAL, hwnd,
+                                   D3DCREATE_HARDWARE_VERTEXPROCESSING, &d3dpp, &lpD3DDevice)) &&
+        FAILED(lpD3D->CreateDevice(adapter, D3DDEVTYPE_HAL, hwnd,
+                                   D3DCREATE_SOFTWARE_VERTEXPROCESSING, &d3dpp, &lpD3DDevice)) &&
+        FAILED(lpD3D->CreateDevice(adapter, D3DDEVTYPE_REF, hwnd,
+                                   D3DCREATE_SOFTWARE_VERTEXPROCESSING, &d3dpp, &lpD3DDevice))) {
+        MessageBoxA(nullptr, "DirectX9が初期化できません。\n未対応のパソコンと思われます。",
+                    "ERROR", MB_OK | MB_ICONERROR);
         ReleaseAndClear(lpD3D);
         return 0;
     }
@@ -283,12 +318,16 @@ int WinMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nCmdshow) {
     InitSound(hwnd);
     std::srand(qm::SeedOr(timeGetTime()));
     LoadLongLivedResources();
-    CreateFontAndSprite();
+    D3DXCreateFontA(lpD3DDevice, 16, 0, 1000, 1, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH, nullptr, &lpFont);
+    if (lpFont) lpFont->OnResetDevice();
+    D3DXCreateSprite(lpD3DDevice, &lpSprite);
+    if (lpSprite) lpSprite->OnResetDevice();
     LoadText(&lpLock, "Data\\Graphic\\Sprite\\LockOn.bmp", 128, 64, 0xFFFF00FF);
     OMC_Init(0.0f);
     SetLight();
-    lpD3DDevice->CreateDepthStencilSurface(1024, 512, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, FALSE, &lpZBuffer,
-                                           nullptr);
+    lpD3DDevice->CreateDepthStencilSurface(1024, 512, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, FALSE,
+                                           &lpZBuffer, nullptr);
     lpD3DDevice->SetDepthStencilSurface(lpZBuffer);
     BGM_Load(0);
 
@@ -315,19 +354,20 @@ int WinMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nCmdshow) {
     return int(msg.wParam);
 }
 
-int QmMain(int argc, char** argv) {
+int QmMain(int argc, char **argv) {
     qm::Options options;
     std::string error;
     if (!qm::ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
-        std::fprintf(stderr,
-                     "usage: quillmoor [--headless] [--frames N] [--seed S] [--unpaced] [--input FILE]\n"
-                     "                 [--record FILE] [--shot N:FILE.png] [--trace FILE] [--stats FILE]\n"
-                     "                 [--data DIR]\n");
+        std::fprintf(
+            stderr,
+            "usage: quillmoor [--headless] [--frames N] [--seed S] [--unpaced] [--input FILE]\n"
+            "                 [--record FILE] [--shot N:FILE.png] [--trace FILE] [--stats FILE]\n"
+            "                 [--data DIR]\n");
         return 2;
     }
     if (!qm::StartAutomation(options)) return 2;
-    int rc = WinMain(nullptr, nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
+    int rc = WinMain(nullptr, nullptr, const_cast<char *>(""), SW_SHOWDEFAULT);
     qm::StopAutomation();
     return g_loopStarted ? rc : 1;
 }

@@ -5,16 +5,6 @@
 
 #include <cstdint>
 
-void Load_Config(int16_t* FullScreen, int16_t* GameMode);
-void InitSound(HWND hwnd);
-void ReleaseSound();
-void ReleaseSound2();
-void BGM_Load(int16_t Stage);
-void BGM_Loop();
-void BGM_Release();
-void LoadFade();
-void ReleaseFade();
-void LoadText(IDirect3DTexture9** lpTex, const char* fname, int W, int H, unsigned long Color);
 void Loops(D3DVIEWPORT9 MiniV, D3DPRESENT_PARAMETERS param);
 void GameLoop();
 void ReleaseGames();
@@ -22,7 +12,4 @@ void LoadRelease();
 void TitleRelease();
 void OptionRelease();
 void RankRelease();
-void ReleaseRenderTex();
 void ScoreRelease();
-void CreateFontAndSprite();
-void ReleaseFontAndSprite();

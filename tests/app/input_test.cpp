@@ -25,16 +25,17 @@ TEST_F(InputFixture, KeyboardMapsEachLogicalCodeToItsKey) {
         int16_t code;
         int vk; // 0: never down
     };
-    const Row rows[] = {{0, VK_UP},    {1, VK_DOWN}, {2, VK_LEFT}, {3, VK_RIGHT}, {4, 'Z'},
-                        {5, 'X'},      {6, 'Q'},     {7, 'W'},     {8, 'A'},      {9, 'S'},
-                        {10, 0},       {11, 0},      {12, VK_SPACE}, {13, 0},     {-1, 0}};
+    const Row rows[] = {{0, VK_UP}, {1, VK_DOWN}, {2, VK_LEFT},   {3, VK_RIGHT}, {4, 'Z'},
+                        {5, 'X'},   {6, 'Q'},     {7, 'W'},       {8, 'A'},      {9, 'S'},
+                        {10, 0},    {11, 0},      {12, VK_SPACE}, {13, 0},       {-1, 0}};
     InitDevice(nullptr, nullptr);
     ASSERT_EQ(UsePad, 0);
-    for (const Row& r : rows) {
-        for (const Row& held : rows) {
+    for (const Row &r : rows) {
+        for (const Row &held : rows) {
             if (!held.vk) continue;
             qm::SetKeyStateSource([&](int vk) { return vk == held.vk; });
-            EXPECT_EQ(KeyPush(r.code), r.vk == held.vk ? 1 : 0) << "code " << r.code << " with key " << held.vk;
+            EXPECT_EQ(KeyPush(r.code), r.vk == held.vk ? 1 : 0)
+                << "code " << r.code << " with key " << held.vk;
         }
     }
     // Opposite directions can be held together on the keyboard.
@@ -46,7 +47,7 @@ TEST_F(InputFixture, KeyboardMapsEachLogicalCodeToItsKey) {
 // Controller: axis thresholds at +-200 and the button numbers of each logical code.
 TEST_F(InputFixture, ControllerAxesAndButtons) {
     DIJOYSTATE2 pad{};
-    qm::SetVirtualController([&](DIJOYSTATE2& s) { s = pad; });
+    qm::SetVirtualController([&](DIJOYSTATE2 &s) { s = pad; });
     // The keyboard is not consulted once a controller is in use.
     qm::SetKeyStateSource([](int) { return true; });
     InitDevice(nullptr, nullptr);
@@ -63,7 +64,7 @@ TEST_F(InputFixture, ControllerAxesAndButtons) {
         {-1000, -1000, true, false, true, false}, {1000, 1000, false, true, false, true},
         {199, -199, false, false, false, false},
     };
-    for (const AxisRow& a : axes) {
+    for (const AxisRow &a : axes) {
         pad = DIJOYSTATE2{};
         pad.lX = a.x;
         pad.lY = a.y;
@@ -77,13 +78,14 @@ TEST_F(InputFixture, ControllerAxesAndButtons) {
         int button;
         int16_t code; // -1: no logical key
     };
-    const ButtonRow buttons[] = {{0, 7}, {1, 4}, {2, 5}, {3, 6}, {4, -1}, {5, -1},
-                                 {6, 8}, {7, 9}, {8, 12}, {9, -1}};
-    for (const ButtonRow& b : buttons) {
+    const ButtonRow buttons[] = {{0, 7},  {1, 4}, {2, 5}, {3, 6},  {4, -1},
+                                 {5, -1}, {6, 8}, {7, 9}, {8, 12}, {9, -1}};
+    for (const ButtonRow &b : buttons) {
         pad = DIJOYSTATE2{};
         pad.rgbButtons[b.button] = 0x80;
         for (int16_t code = 0; code <= 12; ++code)
-            EXPECT_EQ(KeyPush(code), code == b.code ? 1 : 0) << "button " << b.button << " code " << code;
+            EXPECT_EQ(KeyPush(code), code == b.code ? 1 : 0)
+                << "button " << b.button << " code " << code;
     }
 }
 

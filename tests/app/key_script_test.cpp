@@ -28,8 +28,8 @@ TEST(KeyScript, ParsesRangesKeysAndComments) {
 }
 
 TEST(KeyScript, RejectsMalformedLinesWithTheirNumber) {
-    const char* bad[] = {"5 jump\n", "x attack\n", "9-3 attack\n", "7\n", "-4 up\n", "3-x up\n"};
-    for (const char* text : bad) {
+    const char *bad[] = {"5 jump\n", "x attack\n", "9-3 attack\n", "7\n", "-4 up\n", "3-x up\n"};
+    for (const char *text : bad) {
         std::vector<qm::KeyRange> ranges;
         std::string error;
         EXPECT_FALSE(qm::ParseKeyScript(std::string("1 up\n") + text, ranges, error)) << text;
@@ -38,11 +38,13 @@ TEST(KeyScript, RejectsMalformedLinesWithTheirNumber) {
 }
 
 TEST(Options, ParseFlagsAndRejectMistakes) {
-    const char* good[] = {"quillmoor", "--headless", "--frames", "600", "--seed", "7", "--shot",
-                          "60:out.png", "--shot", "61:b.png", "--trace", "t.txt", "--data", "/d"};
+    const char *good[] = {"quillmoor", "--headless", "--frames",   "600",    "--seed",
+                          "7",         "--shot",     "60:out.png", "--shot", "61:b.png",
+                          "--trace",   "t.txt",      "--data",     "/d"};
     qm::Options o;
     std::string error;
-    ASSERT_TRUE(qm::ParseOptions(int(std::size(good)), const_cast<char**>(good), o, error)) << error;
+    ASSERT_TRUE(qm::ParseOptions(int(std::size(good)), const_cast<char **>(good), o, error))
+        << error;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.unpaced); // the headless default
     EXPECT_EQ(o.frames, 600);
@@ -53,13 +55,14 @@ TEST(Options, ParseFlagsAndRejectMistakes) {
     EXPECT_EQ(o.shots[0].path, "out.png");
     EXPECT_EQ(o.dataDir, "/d");
 
-    const std::vector<std::vector<const char*>> bad = {
-        {"q", "--frames"}, {"q", "--frames", "ten"}, {"q", "--shot", "out.png"},
-        {"q", "--shot", "5:"}, {"q", "--bogus"}, {"q", "--frames", "-1"}};
-    for (const auto& args : bad) {
+    const std::vector<std::vector<const char *>> bad = {
+        {"q", "--frames"},     {"q", "--frames", "ten"}, {"q", "--shot", "out.png"},
+        {"q", "--shot", "5:"}, {"q", "--bogus"},         {"q", "--frames", "-1"}};
+    for (const auto &args : bad) {
         qm::Options x;
         std::string e;
-        EXPECT_FALSE(qm::ParseOptions(int(args.size()), const_cast<char**>(args.data()), x, e)) << args.back();
+        EXPECT_FALSE(qm::ParseOptions(int(args.size()), const_cast<char **>(args.data()), x, e))
+            << args.back();
         EXPECT_FALSE(e.empty());
     }
 }

@@ -11,16 +11,15 @@ TEST(FramePacing, RunsOnlyAfterSixteenMilliseconds) {
     };
     // From a frame at 1000 ms: passes come in at various times.
     const Step steps[] = {
-        {1000, false, 1000}, // the same millisecond
-        {1007, false, 1000}, // a 144 Hz vertical sync later
-        {1015, false, 1000}, // one millisecond short
-        {1016, true, 1016},  // exactly 16 ms
-        {1024, false, 1016},
-        {1040, true, 1040},  // late frames are not made up for
+        {1000, false, 1000},                     // the same millisecond
+        {1007, false, 1000},                     // a 144 Hz vertical sync later
+        {1015, false, 1000},                     // one millisecond short
+        {1016, true, 1016},                      // exactly 16 ms
+        {1024, false, 1016}, {1040, true, 1040}, // late frames are not made up for
         {1100, true, 1100},
     };
     DWORD prev = 1000;
-    for (const Step& s : steps) {
+    for (const Step &s : steps) {
         EXPECT_EQ(FrameDue(s.now, prev), s.runs) << "at " << s.now;
         EXPECT_EQ(prev, s.prevAfter) << "at " << s.now;
     }

@@ -36,9 +36,12 @@ TEST_F(WndFuncFixture, EscapeQuitsOnlyInDeveloperMode) {
         WPARAM key;
         bool quits;
     };
-    const Row rows[] = {{0, VK_ESCAPE, false}, {1, VK_ESCAPE, false}, {2, VK_ESCAPE, true},
-                        {2, VK_RETURN, false}, {2, 'G', false}};
-    for (const Row& r : rows) {
+    const Row rows[] = {{0, VK_ESCAPE, false},
+                        {1, VK_ESCAPE, false},
+                        {2, VK_ESCAPE, true},
+                        {2, VK_RETURN, false},
+                        {2, 'G', false}};
+    for (const Row &r : rows) {
         GameMode = r.mode;
         EXPECT_EQ(WndFunc(nullptr, WM_KEYDOWN, r.key, 0), 0);
         EXPECT_EQ(DrainQuit(), r.quits) << "mode " << r.mode << " key " << r.key;
@@ -60,8 +63,9 @@ TEST_F(WndFuncFixture, ActivationFollowsTheFocus) {
         int32_t active;
     };
     // The high word carries the minimised flag and must not confuse the low word's state.
-    const Row rows[] = {{WA_INACTIVE, 0}, {WA_ACTIVE, 1}, {WA_INACTIVE | 0x10000, 0}, {WA_CLICKACTIVE, 1}};
-    for (const Row& r : rows) {
+    const Row rows[] = {
+        {WA_INACTIVE, 0}, {WA_ACTIVE, 1}, {WA_INACTIVE | 0x10000, 0}, {WA_CLICKACTIVE, 1}};
+    for (const Row &r : rows) {
         EXPECT_EQ(WndFunc(nullptr, WM_ACTIVATE, r.wParam, 0), 0);
         EXPECT_EQ(ActiveWindow, r.active) << r.wParam;
     }

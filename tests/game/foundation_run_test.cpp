@@ -12,42 +12,45 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct GameRun {
     int exitCode;
     std::string trace;
 };
 
-fs::path TempDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("qm_foundation_" + name + "_" + std::to_string(::getpid()));
+fs::path TempDir(const std::string &name) {
+    fs::path d =
+        fs::temp_directory_path() / ("qm_foundation_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
 }
 
-std::string ReadAll(const fs::path& p) {
+std::string ReadAll(const fs::path &p) {
     std::ifstream in(p);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-Run RunGame(const fs::path& dir, const std::string& args) {
+GameRun RunGame(const fs::path &dir, const std::string &args) {
     fs::path trace = dir / "trace.txt";
-    std::string cmd = "XDG_DATA_HOME='" + (dir / "save").string() + "' '" QM_GAME_EXE "' --headless --data '" QM_DATA_DIR
-                      "' --trace '" + trace.string() + "' " + args + " > '" + (dir / "log.txt").string() + "' 2>&1";
+    std::string cmd = "XDG_DATA_HOME='" + (dir / "save").string() +
+                      "' '" QM_GAME_EXE "' --headless --data '" QM_DATA_DIR "' --trace '" +
+                      trace.string() + "' " + args + " > '" + (dir / "log.txt").string() + "' 2>&1";
     int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(trace)};
 }
 
-int CountLines(const std::string& s) {
+int CountLines(const std::string &s) {
     int n = 0;
-    for (char c : s) n += c == '\n';
+    for (char c : s)
+        n += c == '\n';
     return n;
 }
 
 TEST(FoundationRun, RunsSixHundredFramesAndExitsCleanly) {
     fs::path dir = TempDir("frames");
-    Run r = RunGame(dir, "--frames 600");
+    GameRun r = RunGame(dir, "--frames 600");
     EXPECT_EQ(r.exitCode, 0) << ReadAll(dir / "log.txt");
     EXPECT_EQ(CountLines(r.trace), 600);
     EXPECT_EQ(r.trace.rfind("frame=0 scene=0", 0), 0u) << r.trace.substr(0, 80);
@@ -61,13 +64,15 @@ TEST(FoundationRun, RecordedKeysReplayToTheSameTrace) {
         std::ofstream keys(dir / "keys.txt");
         keys << "5-9 down\n12 attack\n40-44 right\n60-70 attack boost\n";
     }
-    Run first = RunGame(dir, "--frames 200 --seed 1234 --input '" + (dir / "keys.txt").string() + "' --record '" +
-                                 (dir / "rec.txt").string() + "'");
+    GameRun first =
+        RunGame(dir, "--frames 200 --seed 1234 --input '" + (dir / "keys.txt").string() +
+                         "' --record '" + (dir / "rec.txt").string() + "'");
     ASSERT_EQ(first.exitCode, 0) << ReadAll(dir / "log.txt");
     std::string recorded = ReadAll(dir / "rec.txt");
     EXPECT_NE(recorded.find("# seed 1234"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find("5-9 down"), std::string::npos) << recorded;
-    Run second = RunGame(dir, "--frames 200 --seed 1234 --input '" + (dir / "rec.txt").string() + "'");
+    GameRun second =
+        RunGame(dir, "--frames 200 --seed 1234 --input '" + (dir / "rec.txt").string() + "'");
     ASSERT_EQ(second.exitCode, 0) << ReadAll(dir / "log.txt");
     EXPECT_EQ(first.trace, second.trace);
     fs::remove_all(dir);

@@ -72,7 +72,7 @@ std::vector<Event> Schedule(const Song &song, const Track &track);
 Stereo RenderSong(const Song &song, float targetRms = 0.16f, float ceiling = 0.85f);
 
 // Passes values up to three quarters of `ceiling` unchanged and bends larger ones smoothly
-// toward it, never reaching it.
+// toward it, never past it.
 float SoftLimit(float x, float ceiling);
 
 } // namespace assetgen::music

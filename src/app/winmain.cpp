@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/input.h"
 #include "app/fade.h"
+#include "app/gameloop.h"
 #include "app/pacing.h"
 #include "audio/bgm.h"
 #include "audio/sound.h"
@@ -14,6 +15,11 @@
 #include "enemy/clash.h"
 #include "enemy/enemy.h"
 #include "frontend/config.h"
+#include "frontend/option.h"
+#include "frontend/rank.h"
+#include "frontend/result.h"
+#include "frontend/scene.h"
+#include "frontend/title.h"
 #include "gfx/rendertex.h"
 #include "gfx/texture.h"
 #include "hud/hud.h"
@@ -31,8 +37,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "app/winmain_calls.h"
 
 IDirect3D9 *lpD3D = nullptr;
 IDirect3DDevice9 *lpD3DDevice = nullptr;

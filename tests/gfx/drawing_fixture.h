@@ -140,6 +140,11 @@ class Drawing {
         d->SetRenderState(D3DRS_LIGHTING, TRUE);
         d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &lpBackbuffer);
         d->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        // One depth surface large enough for the back buffer and the 1024 x 512 background
+        // target, as start-up makes it: a smaller one would cut the target's drawing short.
+        d->CreateDepthStencilSurface(1024, 512, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, FALSE,
+                                     &lpZBuffer, nullptr);
+        d->SetDepthStencilSurface(lpZBuffer);
         D3DXCreateFontA(d, 16, 0, 1000, 1, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                         DEFAULT_QUALITY, DEFAULT_PITCH, nullptr, &lpFont);
         D3DXCreateSprite(d, &lpSprite);
@@ -148,6 +153,8 @@ class Drawing {
         if (lpFont) lpFont->Release();
         if (lpSprite) lpSprite->Release();
         if (lpBackbuffer) lpBackbuffer->Release();
+        if (lpZBuffer) lpZBuffer->Release();
+        lpZBuffer = nullptr;
         if (lpD3DDevice) lpD3DDevice->Release();
         if (lpD3D) lpD3D->Release();
         lpFont = nullptr;

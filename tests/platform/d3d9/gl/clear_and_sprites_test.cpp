@@ -23,3 +23,60 @@ TEST_F(GLDevice, ScreenQuadCoversItsPixels) {
     EXPECT_RGB_NEAR(Pixel(110, 59), 0, 0, 0, 0);
     EXPECT_RGB_NEAR(Pixel(100, 60), 0, 0, 0, 0);
 }
+
+// With the back buffer's pixel centres on whole coordinates, a sprite placed at x - 0.5
+// maps every texel onto exactly one pixel, even with linear filtering.
+TEST_F(GLDevice, PretransformedSpriteMapsTexelForPixel) {
+    ClearTo(0xFF000000);
+    auto texel = [](UINT x, UINT y) {
+        return 0xFF000000u | (x * 60 + 10) << 16 | (y * 60 + 10) << 8 | 0x40;
+    };
+    IDirect3DTexture9 *t = MakeTexture(4, 4, texel);
+    dev_->SetTexture(0, t);
+    dev_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    dev_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    ScreenQuad(200 - 0.5f, 100 - 0.5f, 204 - 0.5f, 104 - 0.5f, 0xFFFFFFFF);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint32_t c = texel(x, y);
+            EXPECT_RGB_NEAR(Pixel(200 + x, 100 + y), int(c >> 16 & 255), int(c >> 8 & 255),
+                            int(c & 255), 1)
+                << "texel " << x << "," << y;
+        }
+    EXPECT_RGB_NEAR(Pixel(199, 100), 0, 0, 0, 0);
+    EXPECT_RGB_NEAR(Pixel(204, 103), 0, 0, 0, 0);
+    dev_->SetTexture(0, nullptr);
+    t->Release();
+}
+
+TEST_F(GLDevice, TexturesLockAsBGRAAndKeepTheirRowOrder) {
+    ClearTo(0xFF000000);
+    // Top row red, bottom row blue: a flipped upload would swap them.
+    IDirect3DTexture9 *t =
+        MakeTexture(2, 2, [](UINT, UINT y) { return y == 0 ? 0xFFFF0000u : 0xFF0000FFu; });
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(t->LockRect(0, &lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const uint8_t *b = static_cast<const uint8_t *>(lr.pBits);
+    // B, G, R, A in memory: a red pixel read as uint32 is 0xFFFF0000.
+    EXPECT_EQ(b[0], 0);
+    EXPECT_EQ(b[2], 255);
+    EXPECT_EQ(b[3], 255);
+    t->UnlockRect(0);
+    dev_->SetTexture(0, t);
+    dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    ScreenQuad(-0.5f, -0.5f, 639.5f, 479.5f, 0xFFFFFFFF);
+    EXPECT_RGB_NEAR(Pixel(320, 60), 255, 0, 0, 0);
+    EXPECT_RGB_NEAR(Pixel(320, 420), 0, 0, 255, 0);
+    dev_->SetTexture(0, nullptr);
+    t->Release();
+}
+
+TEST_F(GLDevice, ScreenshotWritesAPng) {
+    ClearTo(0xFF00FF00);
+    std::filesystem::path p = std::filesystem::temp_directory_path() / "qm_d3d9_shot.png";
+    ASSERT_TRUE(qm::SaveBackBufferPNG(p.string().c_str()));
+    EXPECT_GT(std::filesystem::file_size(p), 100u);
+    std::filesystem::remove(p);
+    EXPECT_FALSE(qm::SaveBackBufferPNG("/nonexistent-dir/shot.png"));
+}

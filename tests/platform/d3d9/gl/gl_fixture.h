@@ -137,10 +137,10 @@ class GLDevice : public ::testing::Test {
 };
 
 // Colour channels may differ by rounding of the software rasterizer.
-#define EXPECT_RGB_NEAR(actual, er, eg, eb, tol)                                                   \
-    do {                                                                                           \
-        Rgb a_ = (actual);                                                                         \
-        EXPECT_TRUE(std::abs(a_.r - (er)) <= (tol) && std::abs(a_.g - (eg)) <= (tol) &&            \
-                    std::abs(a_.b - (eb)) <= (tol))                                                \
-            << "got " << a_ << ", want (" << (er) << ", " << (eg) << ", " << (eb) << ")";          \
-    } while (0)
+inline ::testing::AssertionResult RgbNear(Rgb a, int r, int g, int b, int tol) {
+    if (std::abs(a.r - r) <= tol && std::abs(a.g - g) <= tol && std::abs(a.b - b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got " << a << ", want (" << r << ", " << g << ", " << b << ") within " << tol;
+}
+#define EXPECT_RGB_NEAR(actual, r, g, b, tol) EXPECT_TRUE(RgbNear((actual), (r), (g), (b), (tol)))

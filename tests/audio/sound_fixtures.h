@@ -197,12 +197,12 @@ inline std::vector<float> Loudness(const Capture &c, int ms = 10) {
 }
 
 // Runs of loud windows, as [first, last] window indices.
-struct Run {
+struct LoudRun {
     size_t first, last;
     size_t Length() const { return last - first + 1; }
 };
-inline std::vector<Run> LoudRuns(const std::vector<float> &loud, float threshold = 0.02f) {
-    std::vector<Run> runs;
+inline std::vector<LoudRun> LoudRuns(const std::vector<float> &loud, float threshold = 0.02f) {
+    std::vector<LoudRun> runs;
     for (size_t i = 0; i < loud.size(); ++i) {
         if (loud[i] < threshold) continue;
         if (!runs.empty() && runs.back().last + 1 == i)
@@ -213,12 +213,21 @@ inline std::vector<Run> LoudRuns(const std::vector<float> &loud, float threshold
     return runs;
 }
 
-// The frequency of a tone between two sample indices, from its rising zero crossings.
+// The frequency of a tone between two sample indices, from its upward crossings. The output
+// is dithered, so a crossing counts only once the signal has swung clear of the noise.
 inline double ToneHz(const Capture &c, size_t from, size_t to) {
     to = std::min(to, c.signal.size());
+    float peak = 0;
+    for (size_t i = from; i < to; ++i)
+        peak = std::max(peak, std::fabs(c.signal[i]));
+    const float h = peak * 0.2f;
+    bool armed = false;
     size_t first = 0, last = 0, count = 0;
-    for (size_t i = from + 1; i < to; ++i) {
-        if (c.signal[i - 1] < 0 && c.signal[i] >= 0) {
+    for (size_t i = from; i < to; ++i) {
+        if (c.signal[i] < -h) {
+            armed = true;
+        } else if (armed && c.signal[i] > h) {
+            armed = false;
             if (count == 0) first = i;
             last = i;
             ++count;

@@ -126,18 +126,25 @@ TEST(MeshShapes, ExtrusionTakesEitherWindingAndRefusesBadOutlines) {
     EXPECT_THROW(Lathe({{1, 0}}, 8), std::invalid_argument);
 }
 
-TEST(MeshShapes, BoxFacesShowTheWholePictureUpright) {
-    // The front face (toward a viewer at -z) must show the picture the right way round:
-    // u grows to +x and v grows downwards.
-    Mesh b = Box({2, 2, 2});
-    int frontVertices = 0;
-    for (size_t i = 0; i < b.positions.size(); ++i) {
-        if (b.normals[i].z > -0.5f) continue;
-        ++frontVertices;
-        EXPECT_FLOAT_EQ(b.uvs[i].x, (b.positions[i].x + 1) / 2);
-        EXPECT_FLOAT_EQ(b.uvs[i].y, (1 - b.positions[i].y) / 2);
+TEST(MeshShapes, FrontFacesShowTheWholePictureUpright) {
+    // A box's front face and a quad (toward a viewer at -z) must show the picture the right
+    // way round: u grows to +x and v grows downwards.
+    for (const Mesh &m : {Box({2, 2, 2}), Quad(2, 2)}) {
+        int frontVertices = 0;
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            if (m.normals[i].z > -0.5f) continue;
+            ++frontVertices;
+            EXPECT_FLOAT_EQ(m.uvs[i].x, (m.positions[i].x + 1) / 2);
+            EXPECT_FLOAT_EQ(m.uvs[i].y, (1 - m.positions[i].y) / 2);
+        }
+        EXPECT_EQ(frontVertices, 4);
+        if (m.faces.size() != 2) continue; // the quad alone: both its triangles face -z
+        for (const Face &f : m.faces) {
+            Vec3 n =
+                Cross(m.positions[f[1]] - m.positions[f[0]], m.positions[f[2]] - m.positions[f[0]]);
+            EXPECT_LT(n.z, 0);
+        }
     }
-    EXPECT_EQ(frontVertices, 4);
 }
 
 TEST(MeshTransforms, AddKeepsSurfacesOutwardUnderAnyTransform) {

@@ -1,6 +1,7 @@
 // The text .x writer: the exact layout of a small model, the structure of a skinned, animated
 // hierarchy, stable bytes, and refusal of models the format cannot hold.
 #include "assetgen/mesh/xwriter.h"
+#include "xtext.h"
 
 #include <gtest/gtest.h>
 
@@ -211,4 +212,71 @@ TEST(XWriter, RefusesModelsTheFormatCannotHold) {
         c.spoil(x);
         EXPECT_THROW(WriteX(x), std::invalid_argument) << c.why;
     }
+}
+
+TEST(XWriter, ReadsBackWhatItWrote) {
+    // Parsed by a reader that only knows the grammar, the file gives back the model's numbers.
+    XFile x = Legs();
+    const Mesh &m = x.frames[0].meshes[0];
+    std::vector<xtext::Object> top = xtext::Parser(WriteX(x)).Parse();
+    ASSERT_EQ(top.size(), 3u);
+    ASSERT_EQ(top[0].type, "Frame");
+    EXPECT_EQ(top[0].name, "Root");
+
+    const xtext::Object *mesh = top[0].Child("Mesh");
+    ASSERT_NE(mesh, nullptr);
+    const auto &v = mesh->numbers;
+    size_t n = m.positions.size(), nf = m.faces.size();
+    ASSERT_EQ(v.size(), 1 + 3 * n + 1 + 4 * nf);
+    ASSERT_EQ(v[0], double(n));
+    for (size_t i = 0; i < n; ++i) {
+        EXPECT_NEAR(v[1 + 3 * i], m.positions[i].x, 1e-6);
+        EXPECT_NEAR(v[2 + 3 * i], m.positions[i].y, 1e-6);
+        EXPECT_NEAR(v[3 + 3 * i], m.positions[i].z, 1e-6);
+    }
+    ASSERT_EQ(v[1 + 3 * n], double(nf));
+    for (size_t i = 0; i < nf; ++i) {
+        EXPECT_EQ(v[2 + 3 * n + 4 * i], 3);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(v[3 + 3 * n + 4 * i + k], m.faces[i][k]);
+    }
+    const xtext::Object *normals = mesh->Child("MeshNormals");
+    ASSERT_NE(normals, nullptr);
+    EXPECT_EQ(normals->numbers.size(), 1 + 3 * n + 1 + 4 * nf);
+    const xtext::Object *uv = mesh->Child("MeshTextureCoords");
+    ASSERT_NE(uv, nullptr);
+    ASSERT_EQ(uv->numbers.size(), 1 + 2 * n);
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_NEAR(uv->numbers[1 + 2 * i + 1], m.uvs[i].y, 1e-6);
+    const xtext::Object *list = mesh->Child("MeshMaterialList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->numbers.size(), 2 + nf);
+    ASSERT_EQ(list->Count("Material"), 1u);
+    EXPECT_EQ(list->Child("Material")->numbers.size(), 11u);
+
+    ASSERT_EQ(mesh->Count("SkinWeights"), 2u);
+    const xtext::Object *lower = mesh->Child("SkinWeights", 1);
+    ASSERT_EQ(lower->strings.size(), 1u);
+    EXPECT_EQ(lower->strings[0], "Knee");
+    EXPECT_EQ(lower->numbers.size(), 1 + 2 * m.skins[1].vertices.size() + 16);
+    EXPECT_NEAR(lower->numbers.back(), 1.0, 1e-6);
+
+    const xtext::Object *hip = top[0].Child("Frame");
+    ASSERT_NE(hip, nullptr);
+    EXPECT_EQ(hip->name, "Hip");
+    ASSERT_NE(hip->Child("Frame"), nullptr);
+    EXPECT_EQ(hip->Child("Frame")->name, "Knee");
+    EXPECT_EQ(hip->Child("FrameTransformMatrix")->numbers[13], 1.0); // translation y
+
+    EXPECT_EQ(top[1].type, "AnimTicksPerSecond");
+    EXPECT_EQ(top[1].numbers, std::vector<double>{4800});
+    ASSERT_EQ(top[2].type, "AnimationSet");
+    const xtext::Object *anim = top[2].Child("Animation");
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->refs, std::vector<std::string>{"Knee"});
+    ASSERT_EQ(anim->Count("AnimationKey"), 2u);
+    const auto &keys = anim->Child("AnimationKey")->numbers;
+    ASSERT_EQ(keys.size(), 2u + 2 * 6);
+    EXPECT_EQ(keys[8], 4800); // the second key's time
+    EXPECT_NEAR(keys[10], 0.707107, 1e-6);
 }

@@ -108,6 +108,9 @@ struct Mesh {
 // Every primitive is centred on the origin unless stated, has unit normals and texture
 // coordinates in 0..1, and is a closed surface (edges are shared across its seams by position).
 
+// A single-sided rectangle in the x-y plane facing -z (toward the default viewer), showing the
+// whole picture upright: u grows to +x, v grows downwards. The only open primitive.
+Mesh Quad(float width, float height);
 // A box of the given full size, each face with its own four vertices and the whole picture.
 Mesh Box(Vec3 size);
 // A latitude-longitude sphere: `slices` around y, `stacks` from pole to pole.

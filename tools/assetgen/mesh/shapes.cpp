@@ -64,6 +64,16 @@ Mesh Box(Vec3 size) {
     return m;
 }
 
+Mesh Quad(float width, float height) {
+    Mesh m;
+    float w = width * 0.5f, h = height * 0.5f;
+    Vec3 n{0, 0, -1};
+    uint32_t a = Vert(m, {-w, h, 0}, n, {0, 0}), b = Vert(m, {w, h, 0}, n, {1, 0});
+    uint32_t c = Vert(m, {w, -h, 0}, n, {1, 1}), d = Vert(m, {-w, -h, 0}, n, {0, 1});
+    Quad(m, a, b, c, d);
+    return m;
+}
+
 Mesh Sphere(float radius, int slices, int stacks) {
     CheckSegments(slices, 3, "sphere");
     CheckSegments(stacks, 2, "sphere");

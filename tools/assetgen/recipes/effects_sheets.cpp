@@ -96,7 +96,7 @@ Bytes FlashSheet() {
     for (int n = 0; n < 15; ++n) {
         Image cell = fx::Black(64, 64);
         const float cx = 32, cy = 32;
-        float power = n < 4 ? float(n + 1) / 5.0f + 0.2f : float(14 - n) / 10.0f;
+        float power = n < 4 ? float(n + 1) / 5.0f + 0.2f : float(15 - n) / 11.0f;
         float len = std::min(27.0f, 12.0f + 1.5f * float(n));
         fx::AddGlow(cell, cx, cy, 10.0f + float(n), {1, 0.95f, 0.7f, power}, 1.6f);
         fx::AddGlow(cell, cx, cy, 26, {1, 0.85f, 0.4f, power * 0.35f}, 2);

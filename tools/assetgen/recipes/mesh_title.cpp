@@ -158,9 +158,9 @@ Mesh BuildTitleDrum() {
     float mid = (kBottom + kTop) * 0.5f, height = kTop - kBottom;
     m.Add(Box({2 * kHalf - 0.04f, height, 2 * kHalf - 0.04f}), Translate(0, mid, 0), core);
     for (int k = 0; k < 4; ++k) {
-        // A thin slab standing proud of the core; its front shows the whole picture upright.
-        Mat4 place = Translate(0, mid, -kHalf + 0.005f) * RotateY(-90.0f * float(k));
-        m.Add(Box({2 * kHalf - 0.2f, height - 0.14f, 0.03f}), place, uint32_t(k));
+        // A picture just in front of the core's side, inside a border of the core's colour.
+        Mat4 place = Translate(0, mid, -kHalf + 0.015f) * RotateY(-90.0f * float(k));
+        m.Add(Quad(2 * kHalf - 0.2f, height - 0.14f), place, uint32_t(k));
     }
     for (int i = 0; i < 4; ++i) {
         float x = (i & 1) ? kHalf : -kHalf, z = (i & 2) ? kHalf : -kHalf;

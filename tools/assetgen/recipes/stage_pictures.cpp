@@ -129,7 +129,8 @@ void MouseMarker(Image &img, float ox, float oy, Rgba body, bool crown) {
                             paint::Shade(body, 1.3f), Rgb(0xFFFFFF), 1.5f);
     paint::Shape m = paint::Union(paint::Ellipse(P(16, 20).x, P(16, 20).y, 7.5f, 8.5f),
                                   paint::Polygon({P(10, 16), P(16, 3), P(22, 16)}));
-    paint::FillShape(img, paint::Line(P(16, 27).x, P(16, 27).y, P(20, 31).x, P(20, 31).y, 1.6f),
+    paint::FillShape(img,
+                     paint::Line(P(16, 26).x, P(16, 26).y, P(19, 28.5f).x, P(19, 28.5f).y, 1.6f),
                      Rgb(0xFFFFFF));
     paint::FillOutlined(img, m, body, Rgb(0xFFFFFF), 1.5f);
     paint::FillShape(img, paint::Circle(P(16, 4.5f).x, P(16, 4.5f).y, 1.8f), Rgb(0xFF9AB0));

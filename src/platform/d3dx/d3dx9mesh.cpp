@@ -24,7 +24,7 @@ HRESULT D3DXCreateBuffer(DWORD NumBytes, ID3DXBuffer **ppBuffer) {
 // ---------------------------------------------------------------------------------------
 // Vertex formats.
 
-namespace {
+namespace qm::dx {
 
 UINT DeclTypeSize(BYTE type) {
     switch (type) {
@@ -53,6 +53,11 @@ UINT DeclTypeSize(BYTE type) {
         return 0;
     }
 }
+
+} // namespace qm::dx
+
+namespace {
+using qm::dx::DeclTypeSize;
 
 bool IsEnd(const D3DVERTEXELEMENT9 &e) {
     return e.Stream == 0xFF;

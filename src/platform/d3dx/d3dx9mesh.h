@@ -202,6 +202,8 @@ BOOL D3DXIntersectTri(const D3DXVECTOR3 *p0, const D3DXVECTOR3 *p1, const D3DXVE
                       float *pDist);
 
 namespace qm::dx {
+// Bytes of one element of a declaration type (0 for an unknown type).
+UINT DeclTypeSize(BYTE type);
 // Position of vertex v (the first three floats of the vertex).
 D3DXVECTOR3 VertexPosition(const ID3DXMesh *mesh, uint32_t v);
 // Offset of the first element with this usage and index, or -1.

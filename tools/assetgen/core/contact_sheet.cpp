@@ -46,9 +46,13 @@ Bytes ContactSheet(const std::vector<SheetEntry> &pictures, int cell, int column
     for (size_t i = 0; i < imgs.size(); ++i) {
         const auto &[path, img] = imgs[i];
         int cx = int(i % size_t(cols)) * cw + pad, cy = int(i / size_t(cols)) * ch + pad;
-        float s = std::min(float(cell) / img.Width(), float(cell) / img.Height());
-        s = std::min(s, 4.0f);
-        float w = img.Width() * s, h = img.Height() * s;
+        // Full-screen backgrounds are stored square but shown stretched over the 4:3 screen.
+        bool screen = path.find("/Others/") != std::string::npos ||
+                      path.find("/Loading/") != std::string::npos;
+        float iw = screen ? img.Height() * 4.0f / 3.0f : float(img.Width()),
+              ih = float(img.Height());
+        float s = std::min({float(cell) / iw, float(cell) / ih, 4.0f});
+        float w = iw * s, h = ih * s;
         float x = cx + (cell - w) * 0.5f, y = cy + (cell - h) * 0.5f;
         // Checkerboard under the picture so transparent parts are visible as such.
         for (int py = int(y); py < int(y + h); ++py)

@@ -446,10 +446,7 @@ bool GLBackend::Present() {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     if (dw <= 0 || dh <= 0) dw = kBackBufferWidth, dh = kBackBufferHeight;
-    // The back buffer keeps its shape: scaled to fit, centred, black bars on the rest.
-    double scale = std::min(double(dw) / kBackBufferWidth, double(dh) / kBackBufferHeight);
-    int w = int(kBackBufferWidth * scale + 0.5), h = int(kBackBufferHeight * scale + 0.5);
-    int x0 = (dw - w) / 2, y0 = (dh - h) / 2;
+    PresentRect r = LetterboxRect(dw, dh);
     GLuint readFbo = Framebuffer(backBuffer_, nullptr);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -460,8 +457,9 @@ bool GLBackend::Present() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     // The window's rows run bottom up; the back buffer's top row goes to the top.
-    glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, x0, y0 + h, x0 + w, y0,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    int bottom = dh - r.y - r.h;
+    glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, r.x, bottom + r.h, r.x + r.w,
+                      bottom, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     boundFbo_ = ~0u;
     SDL_GL_SwapWindow(window_);
@@ -469,6 +467,13 @@ bool GLBackend::Present() {
 }
 
 } // namespace gl
+
+PresentRect LetterboxRect(int dw, int dh) {
+    double scale = std::min(double(dw) / kBackBufferWidth, double(dh) / kBackBufferHeight);
+    int w = std::max(1, int(kBackBufferWidth * scale + 0.5));
+    int h = std::max(1, int(kBackBufferHeight * scale + 0.5));
+    return {(dw - w) / 2, (dh - h) / 2, w, h};
+}
 
 std::unique_ptr<Backend> CreateGLBackend(HWND window, GLAttempt attempt,
                                          const D3DPRESENT_PARAMETERS &, std::string *error) {

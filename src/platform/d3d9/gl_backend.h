@@ -15,6 +15,13 @@ enum class GLAttempt {
     Software,  // Mesa's software renderer
 };
 
+// Where Present puts the 640 x 480 back buffer in a drawable of w x h pixels: as large as
+// fits with its shape kept, centred, the rest black (x, y from the top-left).
+struct PresentRect {
+    int x, y, w, h;
+};
+PresentRect LetterboxRect(int drawableW, int drawableH);
+
 // Null (with the reason in *error) when no working context could be made. A null window,
 // or one without an SDL window, gets a hidden window of the backend's own (tests).
 std::unique_ptr<Backend> CreateGLBackend(HWND window, GLAttempt attempt,

@@ -1,4 +1,5 @@
-// Vertex conversion and primitive expansion, the parts of drawing both backends share.
+// Vertex conversion, primitive expansion and the letterbox: the arithmetic behind drawing.
+#include "platform/d3d9/gl_backend.h"
 #include "platform/d3d9/vertex_format.h"
 
 #include <gtest/gtest.h>
@@ -105,4 +106,24 @@ TEST(ConvertVertices, BlendsTheWorldPaletteByWeightsAndIndices) {
     EXPECT_FLOAT_EQ(out.pos[0], 2.5f);  // 0.25 of matrix 5
     EXPECT_FLOAT_EQ(out.pos[1], 15.0f); // the remaining 0.75 of matrix 2
     EXPECT_FLOAT_EQ(out.indices[0], 5.0f);
+}
+
+TEST(LetterboxRect, KeepsTheBackBuffersShapeCentred) {
+    struct Case {
+        int dw, dh;
+        PresentRect want;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}},
+        {1920, 1080, {240, 0, 1440, 1080}}, // bars left and right
+        {800, 800, {0, 100, 800, 600}},     // bars top and bottom
+        {320, 100, {93, 0, 133, 100}},
+    };
+    for (const Case &c : cases) {
+        PresentRect r = LetterboxRect(c.dw, c.dh);
+        EXPECT_EQ(r.x, c.want.x) << c.dw << "x" << c.dh;
+        EXPECT_EQ(r.y, c.want.y) << c.dw << "x" << c.dh;
+        EXPECT_EQ(r.w, c.want.w) << c.dw << "x" << c.dh;
+        EXPECT_EQ(r.h, c.want.h) << c.dw << "x" << c.dh;
+    }
 }

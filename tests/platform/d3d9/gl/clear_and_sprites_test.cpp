@@ -80,3 +80,47 @@ TEST_F(GLDevice, ScreenshotWritesAPng) {
     std::filesystem::remove(p);
     EXPECT_FALSE(qm::SaveBackBufferPNG("/nonexistent-dir/shot.png"));
 }
+
+TEST_F(GLDevice, AddressModesWrapOrClamp) {
+    // Two texels, red then green, drawn over u 0..2 in four pixel-wide columns of 50.
+    IDirect3DTexture9 *t =
+        MakeTexture(2, 1, [](UINT x, UINT) { return x == 0 ? 0xFFFF0000u : 0xFF00FF00u; });
+    dev_->SetTexture(0, t);
+    dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    dev_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    dev_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    for (DWORD mode : {DWORD(D3DTADDRESS_WRAP), DWORD(D3DTADDRESS_CLAMP)}) {
+        ClearTo(0xFF000000);
+        dev_->SetSamplerState(0, D3DSAMP_ADDRESSU, mode);
+        TLVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                         {199.5f, -0.5f, 0.5f, 1, 0xFFFFFFFF, 2, 0},
+                         {-0.5f, 99.5f, 0.5f, 1, 0xFFFFFFFF, 0, 1},
+                         {199.5f, 99.5f, 0.5f, 1, 0xFFFFFFFF, 2, 1}};
+        dev_->SetFVF(kTLFVF);
+        dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex));
+        bool wrap = mode == D3DTADDRESS_WRAP;
+        EXPECT_RGB_NEAR(Pixel(25, 50), 255, 0, 0, 0);
+        EXPECT_RGB_NEAR(Pixel(75, 50), 0, 255, 0, 0);
+        EXPECT_RGB_NEAR(Pixel(125, 50), wrap ? 255 : 0, wrap ? 0 : 255, 0, 0) << "mode " << mode;
+        EXPECT_RGB_NEAR(Pixel(175, 50), 0, 255, 0, 0);
+    }
+    dev_->SetTexture(0, nullptr);
+    t->Release();
+}
+
+// A texture without alpha reads alpha 1 whatever its fourth byte holds, so it stays opaque
+// under alpha blending.
+TEST_F(GLDevice, XrgbTexturesAreOpaque) {
+    ClearTo(0xFF0000FF);
+    IDirect3DTexture9 *t = MakeTexture(
+        1, 1, [](UINT, UINT) { return 0x00FF0000u; }, D3DFMT_X8R8G8B8);
+    dev_->SetTexture(0, t);
+    dev_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    dev_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    dev_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    dev_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    ScreenQuad(100, 100, 200, 200, 0xFFFFFFFF);
+    EXPECT_RGB_NEAR(Pixel(150, 150), 255, 0, 0, 0);
+    dev_->SetTexture(0, nullptr);
+    t->Release();
+}

@@ -274,3 +274,38 @@ TEST_F(GLDevice, DepthTestKeepsTheNearer) {
     ScreenQuad(0, 0, 50, 50, 0xFFFFFFFF, 0.2f); // nothing was written in front of it
     EXPECT_RGB_NEAR(Pixel(25, 25), 255, 255, 255, 0);
 }
+
+// With the diffuse source on the vertex colour a lit vertex takes its own colour; on the
+// material it takes the material's.
+TEST_F(GLDevice, DiffuseMaterialSourcePicksVertexOrMaterial) {
+    struct CV {
+        float x, y, z, nx, ny, nz;
+        D3DCOLOR c;
+    };
+    SetCamera(dev_);
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {1, 1, 1, 1};
+    light.Direction = {0, 0, 1};
+    dev_->SetLight(0, &light);
+    dev_->LightEnable(0, TRUE);
+    D3DMATERIAL9 m{};
+    m.Diffuse = {0, 0, 1, 1};
+    dev_->SetMaterial(&m);
+    dev_->SetRenderState(D3DRS_LIGHTING, TRUE);
+    dev_->SetTexture(0, nullptr);
+    dev_->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE);
+    for (DWORD src : {DWORD(D3DMCS_COLOR1), DWORD(D3DMCS_MATERIAL)}) {
+        ClearTo(0xFF000000);
+        dev_->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, src);
+        CV v[4] = {{-4, 4, 10, 0, 0, -1, 0xFFFF8000},
+                   {4, 4, 10, 0, 0, -1, 0xFFFF8000},
+                   {-4, -4, 10, 0, 0, -1, 0xFFFF8000},
+                   {4, -4, 10, 0, 0, -1, 0xFFFF8000}};
+        dev_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(CV));
+        if (src == D3DMCS_COLOR1)
+            EXPECT_RGB_NEAR(Pixel(320, 240), 255, 128, 0, 1);
+        else
+            EXPECT_RGB_NEAR(Pixel(320, 240), 0, 0, 255, 1);
+    }
+}

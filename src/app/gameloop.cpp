@@ -24,6 +24,7 @@
 #include "frontend/result.h"
 #include "frontend/scene.h"
 #include "hud/hud.h"
+#include "math/steering.h"
 #include "platform/d3dx/d3dx9core.h"
 #include "platform/win/winapi.h"
 #include "player/jet.h"
@@ -38,10 +39,6 @@
 #include "stage/skyview.h"
 
 #include <cstdio>
-
-// From the steering helpers, which are being written now; weak until they land, so the frame
-// links meanwhile (a billboard then faces the unlocked eye).
-__attribute__((weak)) float Chase(D3DXMATRIX mPos, D3DXVECTOR3 TargetPos, D3DXVECTOR3 *Axis);
 
 namespace {
 
@@ -90,8 +87,7 @@ void PlaceCamera(D3DXVECTOR3 *vEye, D3DXVECTOR3 *vLook) {
 void DrawLockMarker(const D3DXMATRIX &mView, const D3DXMATRIX &mProj) {
     D3DXVECTOR3 vBoss = StageBossPos();
     // Fades in between 20 and 25 units from the boss.
-    D3DXVECTOR3 d = vBoss - Jiki.vPos;
-    int a = int((D3DXVec3Length(&d) - 20.0f) * 40.0f);
+    int a = int((GetLen(Jiki.vPos, vBoss) - 20.0f) * 40.0f);
     if (a <= 0) return;
     if (a > 200) a = 200;
 
@@ -503,7 +499,7 @@ void RenderProc(D3DXMATRIX mView, D3DXMATRIX mProj) {
 
 void GetBillBoardRot(D3DXMATRIX *mRot, D3DXVECTOR3 BillPos) {
     D3DXVECTOR3 vEye = D3DXVECTOR3(0.0f, 2.3f, -4.5f) + Cam.vShift;
-    if (Cam.sLock == 0 || !Chase) {
+    if (Cam.sLock == 0) {
         D3DXVec3TransformCoord(&vEye, &vEye, &Cam.mCam);
     } else {
         // The same eye OMC_Set gives while locked on.

@@ -5,27 +5,18 @@
 #include "app/winmain.h"
 #include "audio/sound.h"
 #include "frontend/scene.h"
+#include "gfx/mesh.h"
 #include "gfx/rendertex.h"
 #include "platform/d3dx/d3dx9core.h"
 
-// The mesh loader is being written now; until it lands the title shows no drum.
-#if __has_include("gfx/mesh.h")
-#include "gfx/mesh.h"
-#define QM_TITLE_DRUM 1
-#endif
-
 sTITLE sti;
 int16_t TInit = 0;
-#ifdef QM_TITLE_DRUM
 XFILE xTitle;
-#endif
 
 void TitleInit() {
     sti = sTITLE{};
     TInit = 1;
-#ifdef QM_TITLE_DRUM
     LoadMesh(&xTitle, "Data\\X_File\\タイトル\\タイトル.x");
-#endif
     InitRenderTex(0);
 }
 
@@ -108,9 +99,7 @@ void TitleRender() {
     D3DXMatrixTranslation(&mTrans, 0.0f, 0.0f, 0.0f);
     D3DXMatrixMultiply(&mWorld, &mRot, &mTrans);
     dev->SetTransform(D3DTS_WORLD, &mWorld);
-#ifdef QM_TITLE_DRUM
     DrawMesh(&xTitle);
-#endif
 
     if (!sti.Turning) {
         int left = 0;
@@ -144,7 +133,5 @@ void TitleCheck() {
 
 void TitleRelease() {
     ReleaseRenderTex();
-#ifdef QM_TITLE_DRUM
     ReleaseMesh(&xTitle);
-#endif
 }

@@ -1,6 +1,6 @@
 // assetgen: writes the game's whole Data folder from code.
 //   assetgen --out DIR/Data [--only SUBSTRING] [--list] [--jobs N] [--contact-sheet FILE.png]
-//            [--cell PIXELS]
+//            [--cell PIXELS] [--timings]
 // A file is rewritten only when its bytes differ, so an unchanged asset keeps its time stamp
 // and the build does not redo work that depends on it. Recipes run on up to --jobs threads
 // (default 2); each recipe is independent, and the files written are the same whatever the
@@ -8,7 +8,9 @@
 #include "assetgen/core/contact_sheet.h"
 #include "assetgen/core/registry.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +63,7 @@ std::string Folded(const std::string &p) {
 
 struct Outcome {
     bool failed = false, written = false;
+    double seconds = 0;
     std::string message;
     assetgen::Bytes bytes; // kept only for the contact sheet
 };
@@ -74,8 +77,10 @@ Outcome Run(const assetgen::Recipe &r, const fs::path &out, bool keepPictures) {
         return o;
     }
     assetgen::Bytes bytes;
+    auto start = std::chrono::steady_clock::now();
     try {
         bytes = r.make();
+        o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     } catch (const std::exception &e) {
         o.failed = true;
         o.message = "assetgen: " + r.path + ": " + e.what();
@@ -122,8 +127,9 @@ Outcome Run(const assetgen::Recipe &r, const fs::path &out, bool keepPictures) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: assetgen [--out DIR] [--only SUBSTRING] [--list] [--jobs N]\n"
-                         "                [--contact-sheet FILE.png] [--cell PIXELS]\n");
+    std::fprintf(stderr,
+                 "usage: assetgen [--out DIR] [--only SUBSTRING] [--list] [--jobs N]\n"
+                 "                [--contact-sheet FILE.png] [--cell PIXELS] [--timings]\n");
     return 2;
 }
 
@@ -132,7 +138,7 @@ int Usage() {
 int main(int argc, char **argv) {
     fs::path out = "Data";
     std::string only, sheetFile;
-    bool list = false;
+    bool list = false, timings = false;
     int jobs = 2, cell = 256;
     for (int i = 1; i < argc; ++i) {
         auto next = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -143,6 +149,8 @@ int main(int argc, char **argv) {
             only = v;
         else if (!std::strcmp(argv[i], "--list"))
             list = true;
+        else if (!std::strcmp(argv[i], "--timings"))
+            timings = true;
         else if (!std::strcmp(argv[i], "--jobs") && (v = next()))
             jobs = std::atoi(v);
         else if (!std::strcmp(argv[i], "--contact-sheet") && (v = next()))
@@ -178,9 +186,22 @@ int main(int argc, char **argv) {
     std::vector<Outcome> outcomes(chosen.size());
     std::atomic<size_t> cursor{0};
     bool keep = !sheetFile.empty();
+    // Music takes far longer than anything else: start it first so the two threads finish
+    // together. The order of work changes no byte of the output.
+    std::vector<size_t> work(chosen.size());
+    for (size_t k = 0; k < work.size(); ++k)
+        work[k] = k;
+    std::stable_sort(work.begin(), work.end(), [&](size_t a, size_t b) {
+        auto slow = [&](size_t k) {
+            return Folded(all[chosen[k]].path).find(".mp3") != std::string::npos;
+        };
+        return slow(a) && !slow(b);
+    });
     auto worker = [&] {
-        for (size_t k; (k = cursor.fetch_add(1)) < chosen.size();)
+        for (size_t n; (n = cursor.fetch_add(1)) < work.size();) {
+            size_t k = work[n];
             outcomes[k] = Run(all[chosen[k]], out, keep);
+        }
     };
     std::vector<std::thread> pool;
     for (int t = 1; t < jobs && size_t(t) < chosen.size(); ++t)
@@ -201,6 +222,16 @@ int main(int argc, char **argv) {
         if (keep && !o.bytes.empty()) pictures.push_back({all[chosen[k]].path, std::move(o.bytes)});
     }
     std::printf("assetgen: %d of %zu file(s) written, %d failed\n", written, chosen.size(), failed);
+    if (timings) {
+        std::vector<size_t> order(chosen.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            order[k] = k;
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return outcomes[a].seconds > outcomes[b].seconds; });
+        for (size_t k = 0; k < order.size() && k < 15; ++k)
+            std::printf("%8.3f s  %s\n", outcomes[order[k]].seconds,
+                        all[chosen[order[k]]].path.c_str());
+    }
     if (keep) {
         assetgen::Bytes png = assetgen::ContactSheet(pictures, cell);
         std::ofstream f(sheetFile, std::ios::binary);

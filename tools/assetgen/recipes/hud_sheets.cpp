@@ -60,16 +60,9 @@ Bytes HeroPanelSheet() {
     FillOutlined(sheet, Circle(33.7f, 35.5f, 27),
                  Radial({33.7f, 35.5f}, 27, {{0, Rgb(0x2A3258)}, {1, Rgb(0x0C0A14)}}),
                  palette::kGold, 2);
-    Lettering lab;
-    lab.size = 13;
-    lab.outline = 2;
-    lab.top = Rgb(0xFFF0F0);
-    lab.bottom = Rgb(0xFF8A8A);
     LetterAt(sheet, {220, 30, 254, 48}, "EN",
              {13, Rgb(0xF0FFFF), Rgb(0x7CE8FF), palette::kInk, 2, true});
-    LetterAt(sheet, {64, 48, 160, 66}, "LIFE",
-             {12, Rgb(0xFFF0F0), Rgb(0xFF8A8A), palette::kInk, 2, false});
-    LetterAt(sheet, {150, 48, 250, 66}, "Quillmoor",
+    LetterAt(sheet, {64, 48, 250, 66}, "Quillmoor",
              {12, palette::kCream, palette::kGold, palette::kInk, 2, true});
     // Hit-point bar row (0, 70, 182, 86) and energy bar row (0, 92, 150, 101).
     GlossBar(sheet, {0, 70, 182, 86}, Rgb(0xF03A4C));

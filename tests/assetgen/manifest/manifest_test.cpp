@@ -135,13 +135,15 @@ TEST(ManifestScan, FindsPathsAsTheCompilerSeesThem) {
         const char *source;
         std::vector<std::string> paths;
         int w, h; // size of the first use
+        long long key = 0;
     } cases[] = {
         {"plain literal", R"(LoadMesh(&x, "Data\\X_File\\a.x");)", {"Data\\X_File\\a.x"}, 0, 0},
         {"LoadText size",
          R"(LoadText(&lpNum, "Data\\Graphic\\Sprite\\number.bmp", 512, 64, 0xFFFF00FF);)",
          {"Data\\Graphic\\Sprite\\number.bmp"},
          512,
-         64},
+         64,
+         0xFFFF00FF},
         {"size only for LoadText",
          R"(Other(&t, "Data\\G\\b.bmp", 32, 32);)",
          {"Data\\G\\b.bmp"},
@@ -183,6 +185,7 @@ TEST(ManifestScan, FindsPathsAsTheCompilerSeesThem) {
         if (!uses.empty()) {
             EXPECT_EQ(uses[0].width, c.w) << c.name;
             EXPECT_EQ(uses[0].height, c.h) << c.name;
+            EXPECT_EQ(uses[0].key, c.key) << c.name;
         }
     }
 }
@@ -246,4 +249,42 @@ TEST(Manifest, TexturesNamedByMeshesExist) {
         }
     }
     EXPECT_TRUE(missing.empty()) << Join(missing);
+}
+
+// A keyed sheet must hold the exact key where nothing is painted, and no colour close to it:
+// edges blended towards magenta would show as a pink fringe once the key is cut out.
+TEST(Manifest, KeyedSheetsHaveExactKeysAndNoFringe) {
+    Collected c = CollectFromSources();
+    auto files = GeneratedFiles();
+    std::vector<std::string> wrong;
+    std::set<std::string> done;
+    for (const auto &u : c.uses) {
+        auto it = files.find(Key(u.path));
+        if (u.key == 0 || it == files.end() || !done.insert(it->first).second) continue;
+        std::string bytes = ReadAll(it->second);
+        assetgen::paint::Image img;
+        if (!assetgen::paint::DecodeImage(assetgen::Bytes(bytes.begin(), bytes.end()), img)) {
+            wrong.push_back(u.path + " does not decode");
+            continue;
+        }
+        uint32_t key = uint32_t(u.key) & 0xFFFFFF;
+        int exact = 0, near = 0;
+        for (const auto &p : img.Pixels()) {
+            uint32_t v = assetgen::paint::ToArgb(p) & 0xFFFFFF;
+            if (v == key) {
+                ++exact;
+                continue;
+            }
+            int dist = 0;
+            for (int sh : {0, 8, 16})
+                dist = std::max(dist, std::abs(int((v >> sh) & 255) - int((key >> sh) & 255)));
+            near += dist <= 40;
+        }
+        if (exact == 0)
+            wrong.push_back(u.path + ": no pixel holds the key, the whole sheet is opaque");
+        if (near > 0)
+            wrong.push_back(u.path + ": " + std::to_string(near) +
+                            " pixel(s) nearly the key colour");
+    }
+    EXPECT_TRUE(wrong.empty()) << Join(wrong);
 }

@@ -102,6 +102,14 @@ bool IsPunct(const std::vector<Token> &t, size_t i, char c) {
     return i < t.size() && t[i].kind == Kind::Punct && t[i].text[0] == c;
 }
 
+long long LongValue(const std::string &num) {
+    try {
+        return std::stoll(num, nullptr, 0);
+    } catch (...) {
+        return -1;
+    }
+}
+
 int IntValue(const std::string &num) {
     try {
         return int(std::stol(num, nullptr, 0));
@@ -176,6 +184,8 @@ std::vector<AssetUse> ScanSource(const std::string &text, const std::string &nam
                     t[k - 1].text == "LoadText") {
                     u.width = IntValue(t[j + 1].text);
                     u.height = IntValue(t[j + 3].text);
+                    if (IsPunct(t, j + 4, ',') && j + 5 < t.size() && t[j + 5].kind == Kind::Number)
+                        u.key = LongValue(t[j + 5].text);
                 }
             }
             uses.push_back(u);

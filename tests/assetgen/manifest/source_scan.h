@@ -11,6 +11,7 @@ struct AssetUse {
     std::string path;          // as the game writes it, backslashes and all (format patterns kept)
     std::string where;         // file:line of the use
     int width = 0, height = 0; // from LoadText(&tex, "path", W, H, key); 0 when not stated
+    long long key = 0;         // the colour key of that LoadText; 0 for none
 };
 
 // All asset paths used in one source text (`name` is only for messages).

@@ -232,3 +232,56 @@ TEST(PaintOutput, FlattenOnKeyLeavesExactKeyOnlyWhereNothingIsPainted) {
     EXPECT_NE(ToArgb(img.At(2, 0)), 0xFFFF00FFu);
     EXPECT_EQ(ToArgb(img.At(3, 0)), 0xFFFF00FFu);
 }
+
+#include "assetgen/paint/style.h"
+
+// A sheet's piece may only paint inside its own rectangle, and must keep its outermost pixels
+// clear: the sprite batcher filters across the edge of a cut, so ink on the border would bleed
+// a neighbour's colour into the piece on screen.
+TEST(PaintLettering, PiecesStayInsideTheirRectangleWithAClearBorder) {
+    struct Case {
+        const char *text;
+        int w, h;
+        float squeeze;
+    } cases[] = {
+        {"オプション", 218, 59, 1},
+        {"フルスクリーン", 239, 42, 1},
+        {"A caption far too long for its little box", 60, 20, 1},
+        {"0", 27, 34, 0.75f},
+        {"位", 45, 43, 1},
+        {"=", 29, 14, 1},
+    };
+    for (const auto &c : cases) {
+        Image sheet(300, 120);
+        Lettering st;
+        st.squeeze = c.squeeze;
+        LetterAt(sheet, {20, 10, 20 + c.w, 10 + c.h}, c.text, st);
+        float inside = 0;
+        for (int y = 0; y < sheet.Height(); ++y)
+            for (int x = 0; x < sheet.Width(); ++x) {
+                float a = sheet.At(x, y).a;
+                bool in = x >= 20 && y >= 10 && x < 20 + c.w && y < 10 + c.h;
+                bool border = in && (x == 20 || y == 10 || x == 19 + c.w || y == 9 + c.h);
+                if (!in) ASSERT_EQ(a, 0.0f) << c.text << " at " << x << "," << y;
+                if (border) ASSERT_LT(a, 0.5f) << c.text << " on the border at " << x << "," << y;
+                if (in) inside += a;
+            }
+        EXPECT_GT(inside, c.w * c.h * 0.08f) << c.text; // the letters fill a fair part of the piece
+    }
+}
+
+TEST(PaintLayers, BlitRotatedTurnsALayerAboutItsCentre) {
+    Image bar(40, 10);
+    FillShape(bar, Rect(0, 0, 40, 10), Rgb(0xFFFFFF));
+    struct Case {
+        float degrees;
+        int onX, onY, offX, offY; // a pixel the bar covers and one it must not
+    } cases[] = {{0, 60, 50, 50, 60}, {90, 50, 60, 60, 50}, {45, 57, 57, 57, 43}};
+    for (const auto &c : cases) {
+        Image dst(100, 100);
+        BlitRotated(dst, bar, 50, 50, c.degrees);
+        EXPECT_NEAR(InkArea(dst), 400, 12) << c.degrees;
+        EXPECT_GT(dst.At(c.onX, c.onY).a, 0.9f) << c.degrees;
+        EXPECT_EQ(dst.At(c.offX, c.offY).a, 0.0f) << c.degrees;
+    }
+}

@@ -29,6 +29,14 @@ Image LetterPiece(int w, int h, const std::string &utf8, const Lettering &style)
             nh = std::max(1, int(std::lround(t.img.Height() * sy)));
         if (nw != t.img.Width() || nh != t.img.Height()) t.img = Resize(t.img, nw, nh);
     }
+    // Text that still does not fit at the smallest size is shrunk as a picture, so it never
+    // paints past its piece.
+    float roomW = w - 2 * style.outline - 2, roomH = h - 2 * style.outline - 2;
+    if (t.img.Width() > roomW || t.img.Height() > roomH) {
+        float k = std::max(0.01f, std::min(roomW / t.img.Width(), roomH / t.img.Height()));
+        t.img = Resize(t.img, std::max(1, int(t.img.Width() * k)),
+                       std::max(1, int(t.img.Height() * k)));
+    }
     int ox = style.centre ? int(std::lround((w - t.img.Width()) * 0.5f))
                           : int(std::ceil(style.outline)) + 1;
     int oy = int(std::lround((h - t.img.Height()) * 0.5f));

@@ -242,7 +242,7 @@ HRESULT ID3DXSkinInfo::Convert(ID3DXMesh *pMesh, DWORD Options, DWORD paletteSiz
     DWORD betas = indexed ? influences : influences - 1;
     DWORD fvf =
         srcFvf & ~(D3DFVF_POSITION_MASK | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_LASTBETA_D3DCOLOR);
-    fvf |= betas == 0 ? D3DFVF_XYZ : DWORD(D3DFVF_XYZ + 2 * betas);
+    fvf |= betas == 0 ? D3DFVF_XYZ : DWORD(D3DFVF_XYZRHW + 2 * betas);
     if (indexed) fvf |= D3DFVF_LASTBETA_UBYTE4;
 
     // Vertices per group.

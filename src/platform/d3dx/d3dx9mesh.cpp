@@ -110,7 +110,7 @@ HRESULT D3DXDeclaratorFromFVF(DWORD fvf, D3DVERTEXELEMENT9 out[MAX_FVF_DECL_SIZE
     } else if (pos == D3DFVF_XYZ || (pos >= D3DFVF_XYZB1 && pos <= D3DFVF_XYZB5)) {
         add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0);
         if (pos != D3DFVF_XYZ) {
-            int betas = int(pos - D3DFVF_XYZ) / 2; // XYZB1 = 6 -> 1 ... XYZB5 = 14 -> 5 betas
+            int betas = int(pos - D3DFVF_XYZRHW) / 2; // XYZB1 = 6 -> 1 ... XYZB5 = 14 -> 5
             bool lastIndices = (fvf & (D3DFVF_LASTBETA_UBYTE4 | D3DFVF_LASTBETA_D3DCOLOR)) != 0;
             int weights = lastIndices ? betas - 1 : betas;
             if (weights > 4) return D3DERR_INVALIDCALL;
@@ -197,7 +197,7 @@ HRESULT D3DXFVFFromDeclarator(const D3DVERTEXELEMENT9 *decl, DWORD *pFVF) {
     if (position) {
         int betas = weights + (lastBeta ? 1 : 0);
         if (betas > 5) return D3DERR_INVALIDCALL;
-        fvf |= betas == 0 ? D3DFVF_XYZ : DWORD(D3DFVF_XYZ + 2 * betas);
+        fvf |= betas == 0 ? D3DFVF_XYZ : DWORD(D3DFVF_XYZRHW + 2 * betas);
         fvf |= lastBeta;
     }
     fvf |= texSets << D3DFVF_TEXCOUNT_SHIFT;
@@ -405,7 +405,12 @@ HRESULT ID3DXMesh::CloneMesh(DWORD Options, const D3DVERTEXELEMENT9 *pDeclaratio
 HRESULT ID3DXMesh::UpdateSemantics(D3DVERTEXELEMENT9 Declaration[MAX_FVF_DECL_SIZE]) {
     if (!Declaration) return D3DERR_INVALIDCALL;
     std::vector<D3DVERTEXELEMENT9> d = CopyDecl(Declaration);
-    if (D3DXGetDeclVertexSize(d.data(), 0) != stride_) return D3DERR_INVALIDCALL;
+    // The bytes stay as they are: the elements must still tile the same vertex exactly.
+    UINT total = 0;
+    for (const D3DVERTEXELEMENT9 &e : d)
+        if (!IsEnd(e)) total += DeclTypeSize(e.Type);
+    if (D3DXGetDeclVertexSize(d.data(), 0) != stride_ || total != stride_)
+        return D3DERR_INVALIDCALL;
     decl_ = std::move(d);
     if (FAILED(D3DXFVFFromDeclarator(decl_.data(), &fvf_))) fvf_ = 0;
     if (declObject_) declObject_->Release();
@@ -501,10 +506,20 @@ HRESULT D3DXComputeNormals(ID3DXMesh *mesh, const DWORD *) {
         D3DXVECTOR3 p0 = qm::dx::VertexPosition(mesh, i0), p1 = qm::dx::VertexPosition(mesh, i1),
                     p2 = qm::dx::VertexPosition(mesh, i2);
         D3DXVECTOR3 e1 = p1 - p0, e2 = p2 - p0, n;
-        D3DXVec3Cross(&n, &e1, &e2); // length is twice the area: larger faces weigh more
-        sum[canon[i0]] += n;
-        sum[canon[i1]] += n;
-        sum[canon[i2]] += n;
+        D3DXVec3Cross(&n, &e1, &e2);
+        if (D3DXVec3LengthSq(&n) == 0.0f) continue;
+        D3DXVec3Normalize(&n, &n);
+        // Each face counts by its angle at the corner, so how a polygon was cut into
+        // triangles does not tilt the result.
+        const D3DXVECTOR3 *p[3] = {&p0, &p1, &p2};
+        const uint32_t id[3] = {i0, i1, i2};
+        for (int k = 0; k < 3; ++k) {
+            D3DXVECTOR3 a = *p[(k + 1) % 3] - *p[k], b = *p[(k + 2) % 3] - *p[k];
+            D3DXVec3Normalize(&a, &a);
+            D3DXVec3Normalize(&b, &b);
+            float c = std::clamp(D3DXVec3Dot(&a, &b), -1.0f, 1.0f);
+            sum[canon[id[k]]] += n * float(std::acos(double(c)));
+        }
     }
     uint8_t *bytes = mesh->MutableVertexBytes();
     for (uint32_t v = 0; v < nv; ++v) {

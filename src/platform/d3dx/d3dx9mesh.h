@@ -187,7 +187,7 @@ HRESULT D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, IDirect3DDevice9 *pD
                            ID3DXBuffer **ppEffectInstances, DWORD *pNumMaterials,
                            ID3DXMesh **ppMesh);
 
-// Vertex normals: the area-weighted sum of the normals of the faces around each vertex
+// Vertex normals: the angle-weighted sum of the normals of the faces around each vertex
 // position, normalised. Needs a normal element; adjacency is not used.
 HRESULT D3DXComputeNormals(ID3DXMesh *pMesh, const DWORD *pAdjacency);
 

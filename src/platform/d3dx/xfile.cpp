@@ -292,6 +292,19 @@ class Reader {
                 m.m[r][c] = F();
         return m;
     }
+    // Each number read in its own statement: the order in which a constructor's arguments
+    // are evaluated is not fixed, and a reversed vector would go unnoticed.
+    D3DXVECTOR3 Vec3() {
+        float x = F();
+        float y = F();
+        float z = F();
+        return D3DXVECTOR3(x, y, z);
+    }
+    D3DXVECTOR2 Vec2() {
+        float u = F();
+        float v = F();
+        return D3DXVECTOR2(u, v);
+    }
     D3DCOLORVALUE Rgba() { return {F(), F(), F(), F()}; }
     D3DCOLORVALUE Rgb() { return {F(), F(), F(), 1.0f}; }
     const Node &node() const { return n_; }
@@ -345,7 +358,7 @@ Mesh ReadMesh(const Node &n, const MaterialTable &named) {
     uint32_t nv = r.CountOf(3);
     m.positions.resize(nv);
     for (auto &p : m.positions)
-        p = D3DXVECTOR3(r.F(), r.F(), r.F());
+        p = r.Vec3();
     m.faces = ReadFaces(r, nv, "a face");
     for (const Node &c : n.children) {
         Reader cr(c);
@@ -353,7 +366,7 @@ Mesh ReadMesh(const Node &n, const MaterialTable &named) {
             uint32_t nn = cr.CountOf(3);
             m.normals.resize(nn);
             for (auto &v : m.normals)
-                v = D3DXVECTOR3(cr.F(), cr.F(), cr.F());
+                v = cr.Vec3();
             m.normalFaces = ReadFaces(cr, nn, "a normal face");
             if (m.normalFaces.size() != m.faces.size())
                 throw ParseError{c.line, "MeshNormals has a face count unlike the mesh's"};
@@ -366,7 +379,7 @@ Mesh ReadMesh(const Node &n, const MaterialTable &named) {
                 throw ParseError{c.line, "MeshTextureCoords count differs from the vertex count"};
             m.uvs.resize(nt);
             for (auto &t : m.uvs)
-                t = D3DXVECTOR2(cr.F(), cr.F());
+                t = cr.Vec2();
         } else if (c.type == "MeshVertexColors") {
             uint32_t nc = cr.CountOf(5);
             m.colors.assign(nv, D3DCOLORVALUE{1, 1, 1, 1});
@@ -473,7 +486,7 @@ Animation ReadAnimation(const Node &n) {
                     a.rotation.push_back({time, D3DXQUATERNION(x, y, z, w)});
                 } else if (type == kScaleKey || type == kPositionKey) {
                     need(3);
-                    D3DXVECTOR3 v(r.F(), r.F(), r.F());
+                    D3DXVECTOR3 v = r.Vec3();
                     (type == kScaleKey ? a.scale : a.position).push_back({time, v});
                 } else if (type == kMatrixKey || type == 3) {
                     need(16);

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "audio/bgm.h"
 #include "audio/wave_read.h"
+#include "platform/win/files.h"
 
 #include <cstdio>
 
@@ -100,8 +101,10 @@ HRESULT LoadWAVE(LPDIRECTSOUNDBUFFER8 *pDSData, const char *fname) {
     if (!lpDSound) return E_FAIL;
     CWaveSoundRead WaveFile;
     if (FAILED(WaveFile.Open(fname))) {
-        std::fprintf(stderr, "quillmoor: %s is not a readable PCM wave file; it stays silent\n",
-                     fname);
+        std::fprintf(stderr,
+                     "quillmoor: cannot load the sound %s (missing, or not a PCM wave file); it "
+                     "stays silent\n",
+                     qm::ResolveAssetPath(fname).c_str());
         return E_FAIL;
     }
 
@@ -275,8 +278,8 @@ void ChargingSound(float Charge) {
 }
 
 void LoadSound2(int16_t Type) {
-    // The result screen hands over to the ending with the victory jingle still loaded;
-    // emptying the slot first keeps that buffer from being lost while it holds a voice.
+    // The ending loads the victory jingle while the result screen's copy is still in the
+    // slot; without this the earlier buffer would be lost, never released.
     ReleaseSound2();
     switch (Type) {
     case 0:

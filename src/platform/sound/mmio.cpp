@@ -73,7 +73,7 @@ HMMIO mmioOpenA(LPCSTR pszFileName, LPMMIOINFO pmmioinfo, DWORD fdwOpen) {
     std::string path = qm::ResolveAssetPath(pszFileName);
     std::FILE *f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        std::fprintf(stderr, "quillmoor: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+        // Silent, as the file functions are: the caller knows what the file was for.
         if (pmmioinfo) pmmioinfo->wErrorRet = MMIOERR_BASE + 1;
         return nullptr;
     }

@@ -70,7 +70,7 @@ constexpr MMRESULT MMIOERR_UNBUFFERED = MMIOERR_BASE + 10;
 #endif
 
 // Only reading is supported (the game never writes RIFF files). Returns null when the file
-// cannot be opened; the failure is reported once on stderr.
+// cannot be opened, with the reason in pmmioinfo->wErrorRet when one is given.
 HMMIO mmioOpenA(LPCSTR pszFileName, LPMMIOINFO pmmioinfo, DWORD fdwOpen);
 MMRESULT mmioClose(HMMIO hmmio, UINT fuClose);
 LONG mmioRead(HMMIO hmmio, HPSTR pch, LONG cch);

@@ -117,9 +117,9 @@ TEST_F(Mmio, ReadsSeeksAndReportsTheEndThroughTheBuffer) {
 
 TEST(MmioOpen, MissingFileGivesNoHandle) {
     qm::SetAssetRoot(TempDir());
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(mmioOpenA("Data\\absent.wav", nullptr, MMIO_ALLOCBUF), nullptr);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("absent.wav"), std::string::npos);
+    MMIOINFO info{};
+    EXPECT_EQ(mmioOpenA("Data\\absent.wav", &info, MMIO_ALLOCBUF), nullptr);
+    EXPECT_NE(info.wErrorRet, 0u);
 }
 
 } // namespace

@@ -53,7 +53,8 @@ Bytes Rumble() {
     for (size_t i = 0; i < b.size(); ++i)
         b[i] *= 0.75f + 0.25f * float(std::sin(2.0 * 3.14159265 * 8.0 * double(i) / kRate));
     Drive(b, 1.8f);
-    return FinishWav(b, 0.8f);
+    // Dense and replayed back to back while the boss rolls: kept lower than the one-shots.
+    return FinishWav(b, 0.6f);
 }
 
 Bytes Fall() {
@@ -144,7 +145,7 @@ Bytes Drill() {
         g[i] *= float((i / 1470) % 2); // 30 chatters a second
     MixInto(b, g);
     Drive(b, 2.f);
-    return FinishWav(b, 0.75f);
+    return FinishWav(b, 0.6f); // a steady texture, like the rumble
 }
 
 Bytes MachineGun() {

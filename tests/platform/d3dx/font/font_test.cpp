@@ -192,3 +192,41 @@ TEST_F(Font, inside_a_callers_sprite_batch_the_glyphs_join_the_batch) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FontFile, the_data_folders_font_file_comes_before_the_systems) {
+    // A monospaced face in the data folder tells itself apart from the system's proportional
+    // one by measuring: "iiii" and "WWWW" come out equally wide only from the data file.
+    const char *mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!std::filesystem::exists(mono)) GTEST_SKIP() << "no monospaced face here to tell by";
+    drawtest::Drawing drawing(true);
+    ASSERT_TRUE(drawing.ok());
+    auto widths = [&](int &narrow, int &wide) {
+        ID3DXFont *font = nullptr;
+        ASSERT_EQ(D3DXCreateFontA(drawing.dev(), 16, 0, 1000, 1, FALSE, SHIFTJIS_CHARSET,
+                                  OUT_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, nullptr,
+                                  &font),
+                  D3D_OK);
+        RECT a{0, 0, 0, 0}, b{0, 0, 0, 0};
+        font->DrawTextA(nullptr, "iiii", -1, &a, DT_CALCRECT, ~0u);
+        font->DrawTextA(nullptr, "WWWW", -1, &b, DT_CALCRECT, ~0u);
+        narrow = a.right, wide = b.right;
+        font->Release();
+    };
+    int narrow = 0, wide = 0;
+    widths(narrow, wide);
+    EXPECT_LT(narrow, wide) << "the system's proportional face while the data folder has none";
+
+    const std::string dir = drawtest::DataRoot() + "/Data/Font";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(mono, dir + "/ipaexg.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    testing::internal::CaptureStderr();
+    widths(narrow, wide);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing to say when it is there";
+    EXPECT_EQ(narrow, wide) << "the data folder's face";
+    std::filesystem::remove(dir + "/ipaexg.ttf");
+}
+
+} // namespace

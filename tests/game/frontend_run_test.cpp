@@ -2,7 +2,12 @@
 // scene each frame ended in, and the save files are read from the test's own data folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -185,6 +190,44 @@ TEST_F(FrontEndRun, damaged_saves_never_stop_the_program) {
     ASSERT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(r.frames.size(), 220u);
     EXPECT_EQ(Save("config.dat"), (Bytes{7}));
+}
+
+// Killed at any moment, even inside the frame that saves, the settings file is always one
+// whole file: the one before the save or the one after it.
+TEST_F(FrontEndRun, settings_survive_a_kill_at_any_moment) {
+    const std::string keys = std::string(kToOptions) +
+                             "100 right\n110 down\n120 right\n130 attack\n"
+                             "190 right\n200 attack\n260 right\n270 down\n280 right\n290 attack\n";
+    {
+        std::ofstream f(dir_ / "keys.txt");
+        f << keys;
+    }
+    const std::string home = "XDG_DATA_HOME=" + (dir_ / "home").string();
+    int seen[2] = {0, 0};
+    for (int delayMs = 0; delayMs < 900; delayMs += 60) {
+        fs::remove(dir_ / "home" / "quillmoor" / "config.dat");
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::putenv(const_cast<char *>(home.c_str()));
+            std::freopen("/dev/null", "w", stderr);
+            std::string input = (dir_ / "keys.txt").string();
+            ::execl(QM_GAME_EXE, QM_GAME_EXE, "--headless", "--data", QM_DATA_DIR, "--frames",
+                    "400", "--input", input.c_str(), static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        Bytes file = Save("config.dat");
+        if (file.empty()) continue; // killed before start-up created it
+        EXPECT_TRUE(file == (Bytes{0, 0, 0, 0}) || file == (Bytes{1, 0, 1, 0}))
+            << "killed after " << delayMs << " ms: " << file.size() << " bytes";
+        ++seen[file[0]];
+    }
+    EXPECT_GT(seen[0] + seen[1], 5) << "most runs got as far as creating the file";
+    EXPECT_GT(seen[1], 0) << "some runs were killed after the first save";
 }
 
 } // namespace

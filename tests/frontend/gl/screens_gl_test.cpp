@@ -114,6 +114,7 @@ TEST_F(Screens, title_caption_shows_only_while_the_drum_stands) {
         << "no caption while turning";
     EXPECT_GT(White(s[2], 240, 450, 430, 468), 40);
     EXPECT_GT(Differing(s[0], s[2], 240, 450, 440, 468), 40) << "the caption names the item";
+    EXPECT_GT(Differing(s[0], s[1], 150, 180, 490, 420), 2000) << "the drum turns";
 }
 
 TEST_F(Screens, option_cursor_moves_between_the_two_rows) {

@@ -44,7 +44,7 @@ Buffer Fm(float hz, float seconds, float ratio, float index, float sustainIndex,
     const int attack = Samples(0.003), tail = Samples(0.02);
     const int n = int(out.size());
     for (int i = 0; i < n; ++i) {
-        float mod = float(std::sin(kTwoPi * pm)) * (floorIdx + (idx - floorIdx));
+        float mod = float(std::sin(kTwoPi * pm)) * idx;
         float s = float(std::sin(kTwoPi * pc + mod));
         float a = amp * std::min(1.f, float(i) / float(attack));
         if (i > n - tail) a *= float(n - i) / float(tail);

@@ -111,7 +111,10 @@ float OnePole::HighPass(float x, float hz) {
 
 Svf::Out Svf::Process(float x, float hz, float q) {
     hz = std::clamp(hz, 10.f, 0.45f * kRate);
-    float g = float(std::tan(kPi * hz / kRate));
+    if (hz != lastHz) {
+        g = float(std::tan(kPi * hz / kRate));
+        lastHz = hz;
+    }
     float k = 1.f / std::max(q, 0.05f);
     float a1 = 1.f / (1.f + g * (g + k));
     float a2 = g * a1;

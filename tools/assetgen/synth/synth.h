@@ -70,6 +70,7 @@ struct OnePole {
 // sweeps). One call gives all three outputs.
 struct Svf {
     float ic1 = 0.f, ic2 = 0.f;
+    float lastHz = -1.f, g = 0.f; // the tangent is recomputed only when the cutoff moves
     struct Out {
         float low, band, high;
     };

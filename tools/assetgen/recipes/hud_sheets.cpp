@@ -134,8 +134,8 @@ Bytes StatusSheet() {
 }
 
 // Boss gauge: a frame (0, 0, 34, 400) whose window (2..32, 10..388) stays clear, and the fill in
-// columns 34..64 that the HUD slides down as the boss weakens. Row 0 of the fill and everything
-// below row 388 are left clear so rows read from outside the fill come out transparent.
+// columns 34..64 that the HUD slides down as the boss weakens. Everything below row 388 is left
+// clear, so a cut reaching past the fill (or wrapping round the sheet) shows nothing.
 Bytes BossBarSheet() {
     Image sheet(64, 512);
     Paint gold =
@@ -155,8 +155,8 @@ Bytes BossBarSheet() {
     // The fill: hot at the bottom, angry red near full.
     Paint fill =
         Linear({0, 388}, {0, 1}, {{0, Rgb(0xFFD23A)}, {0.45f, Rgb(0xFF7A1A)}, {1, Rgb(0xD81E3A)}});
-    FillShape(sheet, Rect(34, 1, 64, 388), fill);
-    FillShape(sheet, Rect(36, 1, 42, 388), WithAlpha(Rgb(0xFFFFFF), 0.35f));
+    FillShape(sheet, Rect(34, 0, 64, 388), fill);
+    FillShape(sheet, Rect(36, 0, 42, 388), WithAlpha(Rgb(0xFFFFFF), 0.35f));
     for (int y = 8; y < 388; y += 12)
         FillShape(sheet, Rect(34, float(y), 64, float(y) + 1.5f), WithAlpha(Rgb(0x000000), 0.2f));
     return KeyedBmp(sheet, kKeyMagenta);

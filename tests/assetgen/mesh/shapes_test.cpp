@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -217,4 +218,41 @@ TEST(MeshNormals, ComputedNormalsMatchTheExactOnesOnASphere) {
         if (std::fabs(s.normals[i].y) > 0.95f || s.uvs[i].x == 0 || s.uvs[i].x == 1) continue;
         EXPECT_GT(Dot(s.normals[i], c.normals[i]), 0.99f) << i;
     }
+}
+
+TEST(MeshSkinning, WeightsShareEachVertexBetweenItsBones) {
+    // A shin bent at the knee: the upper half follows the thigh, the lower the shin, and a
+    // band around the knee is shared, as the hero's legs are built.
+    Mesh leg;
+    leg.name = "Leg";
+    leg.Add(Lathe({{0, -1}, {0.2f, -1}, {0.2f, -0.1f}, {0.2f, 0.1f}, {0.2f, 1}, {0, 1}}, 8),
+            Identity(), 0);
+    Mat4 thighPose = Translate(0, 1, 0), shinPose = Translate(0, 0, 0);
+    leg.skins.push_back(BoneWeights(leg, "Thigh", thighPose,
+                                    [](Vec3 p) { return std::clamp(p.y * 5 + 0.5f, 0.0f, 1.0f); }));
+    leg.skins.push_back(BoneWeights(
+        leg, "Shin", shinPose, [](Vec3 p) { return std::clamp(0.5f - p.y * 5, 0.0f, 1.0f) * 3; }));
+    NormalizeWeights(leg);
+
+    std::vector<float> total(leg.positions.size(), 0);
+    std::vector<int> bones(leg.positions.size(), 0);
+    for (const SkinWeights &s : leg.skins)
+        for (size_t i = 0; i < s.vertices.size(); ++i) {
+            total[s.vertices[i]] += s.weights[i];
+            ++bones[s.vertices[i]];
+        }
+    for (size_t v = 0; v < total.size(); ++v) {
+        EXPECT_NEAR(total[v], 1.0f, 1e-5f) << v;
+        float y = leg.positions[v].y;
+        EXPECT_EQ(bones[v], std::fabs(y) < 0.1f ? 2 : 1) << "vertex at height " << y;
+    }
+    // The offset undoes the bind pose: offset x pose is the identity.
+    Mat4 id = leg.skins[0].offset * thighPose;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(id.m[i][j], i == j ? 1.0f : 0.0f, 1e-6f);
+
+    // A vertex left without a bone is refused rather than left behind.
+    leg.skins.pop_back();
+    EXPECT_THROW(NormalizeWeights(leg), std::invalid_argument);
 }

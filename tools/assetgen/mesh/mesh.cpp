@@ -201,4 +201,30 @@ void Mesh::ComputeNormals() {
         n = Normalize(n);
 }
 
+SkinWeights BoneWeights(const Mesh &m, const std::string &bone, const Mat4 &bindPose,
+                        const std::function<float(Vec3)> &weight) {
+    SkinWeights s{bone, {}, {}, InverseAffine(bindPose)};
+    for (uint32_t v = 0; v < m.positions.size(); ++v) {
+        float w = weight(m.positions[v]);
+        if (w <= 0) continue;
+        s.vertices.push_back(v);
+        s.weights.push_back(w);
+    }
+    return s;
+}
+
+void NormalizeWeights(Mesh &m) {
+    std::vector<float> total(m.positions.size(), 0);
+    for (const SkinWeights &s : m.skins)
+        for (size_t i = 0; i < s.vertices.size(); ++i)
+            total.at(s.vertices[i]) += s.weights[i];
+    for (size_t v = 0; v < total.size(); ++v)
+        if (total[v] <= 0)
+            throw std::invalid_argument("mesh \"" + m.name + "\": vertex " + std::to_string(v) +
+                                        " belongs to no bone");
+    for (SkinWeights &s : m.skins)
+        for (size_t i = 0; i < s.vertices.size(); ++i)
+            s.weights[i] /= total[s.vertices[i]];
+}
+
 } // namespace assetgen::mesh

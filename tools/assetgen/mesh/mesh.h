@@ -9,6 +9,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,16 @@ struct Mesh {
     // Recomputes smooth vertex normals from the faces (area-weighted).
     void ComputeNormals();
 };
+
+// ---- skinning --------------------------------------------------------------------------------
+// The influence of one bone: weight(p) for each vertex at its bind-pose position p (vertices
+// of weight 0 are left out). `bindPose` is the bone frame's combined matrix in the bind pose;
+// the offset matrix is its inverse, taking the mesh into the bone's space.
+SkinWeights BoneWeights(const Mesh &m, const std::string &bone, const Mat4 &bindPose,
+                        const std::function<float(Vec3)> &weight);
+// Scales each vertex's weights over all the mesh's bones so they sum to 1. A vertex that no
+// bone moves would stay behind when the limb moves: that throws std::invalid_argument.
+void NormalizeWeights(Mesh &m);
 
 // ---- primitives ------------------------------------------------------------------------------
 // Every primitive is centred on the origin unless stated, has unit normals and texture

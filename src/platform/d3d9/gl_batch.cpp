@@ -461,8 +461,9 @@ void GLBackend::Execute() {
     for (int i = 0; i < kGLStages; ++i) {
         Texture *t = s.bind.tex[i];
         if (!t || !s.key.stage[i].hasTexture) continue;
-        UploadDirty(*t);
+        // The upload binds on the active unit, so the unit is chosen first.
         glActiveTexture(GL_TEXTURE0 + i);
+        UploadDirty(*t);
         glBindTexture(GL_TEXTURE_2D, t->glName);
         glBindSampler(GLuint(i), Sampler(s.bind.sampler[i]));
     }

@@ -130,3 +130,22 @@ TEST_F(GLDevice, AlphaTestDiscardsBelowTheReference) {
     EXPECT_RGB_NEAR(Pixel(150, 150), 0, 0, 0, 0);
     EXPECT_RGB_NEAR(Pixel(350, 150), 0, 255, 0, 0);
 }
+
+// Two textures, both new to GL when the draw is made: each stage must see its own.
+TEST_F(GLDevice, TwoStagesSampleTheirOwnTextures) {
+    ClearTo(0xFF000000);
+    IDirect3DTexture9 *red = MakeTexture(1, 1, [](UINT, UINT) { return 0xFFFF0000u; });
+    IDirect3DTexture9 *blue = MakeTexture(1, 1, [](UINT, UINT) { return 0xFF0000FFu; });
+    dev_->SetTexture(0, red);
+    dev_->SetTexture(1, blue);
+    dev_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    dev_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+    dev_->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    dev_->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+    ScreenQuad(100, 100, 200, 200, 0xFFFFFFFF);
+    EXPECT_RGB_NEAR(Pixel(150, 150), 255, 0, 255, 0);
+    dev_->SetTexture(0, nullptr);
+    dev_->SetTexture(1, nullptr);
+    red->Release();
+    blue->Release();
+}

@@ -58,6 +58,7 @@ TEST_F(DrawingGl, colour_keyed_texels_let_the_background_through) {
     lpSprite->End();
     lpSprite->SetTransform(D3DXMatrixIdentity(&identity));
     std::vector<uint8_t> shot = drawing->EndFrame();
+    EXPECT_EQ(qm::LastFrameDrawStats().drawCalls, 1u) << "one sprite";
     ASSERT_EQ(shot.size(), 640u * 480u * 4u);
     drawtest::SavePng("colour_key", shot);
 
@@ -88,6 +89,7 @@ TEST_F(DrawingGl, a_source_rectangle_lands_texel_for_pixel_at_its_position) {
     lpSprite->Draw(tex, &src, &center, &pos, 0xFFFFFFFF);
     lpSprite->End();
     std::vector<uint8_t> shot = drawing->EndFrame();
+    EXPECT_EQ(qm::LastFrameDrawStats().drawCalls, 1u) << "one sprite";
     ASSERT_FALSE(shot.empty());
     drawtest::SavePng("sprite_rect", shot);
 
@@ -115,6 +117,7 @@ TEST_F(DrawingGl, japanese_text_draws_glyphs_in_its_box) {
                       "上下キー：アルファベット切り替え\n左右キー：入力位置変更\n攻撃ボタン：決定",
                       -1, &r2, DT_NOCLIP, 0xFFFFFF00);
     std::vector<uint8_t> shot = drawing->EndFrame();
+    EXPECT_EQ(qm::LastFrameDrawStats().drawCalls, 2u) << "two texts, one batch each";
     ASSERT_FALSE(shot.empty());
     drawtest::SavePng("japanese_text", shot);
 
@@ -165,6 +168,8 @@ TEST_F(DrawingGl, the_fade_in_veil_is_opaque_at_frame_0_half_at_64_and_gone_at_1
         drawing->BeginFrame(0xFFFFFFFF);
         DrawFade();
         std::vector<uint8_t> shot = drawing->EndFrame();
+        EXPECT_EQ(qm::LastFrameDrawStats().drawCalls, (s.frame < 128 ? 1u : 0u))
+            << "the veil, while it has alpha";
         ASSERT_FALSE(shot.empty());
         drawtest::SavePng("fade_frame_" + std::to_string(s.frame), shot);
         for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {320, 240}, {0, 479}, {639, 479}})
@@ -191,6 +196,8 @@ TEST_F(DrawingGl, the_background_picture_is_stretched_over_the_whole_screen) {
     drawing->BeginFrame(0xFF000000);
     RenderingTex();
     std::vector<uint8_t> shot = drawing->EndFrame();
+    EXPECT_EQ(qm::LastFrameDrawStats().drawCalls, 2u)
+        << "picture into the target, target onto the screen";
     ASSERT_FALSE(shot.empty());
     drawtest::SavePng("background", shot);
     struct Probe {

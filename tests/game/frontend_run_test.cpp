@@ -2,6 +2,7 @@
 // scene each frame ended in, and the save files are read from the test's own data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -192,9 +193,11 @@ TEST_F(FrontEndRun, damaged_saves_never_stop_the_program) {
     EXPECT_EQ(Save("config.dat"), (Bytes{7}));
 }
 
-// Killed at any moment, even inside the frame that saves, the settings file is always one
-// whole file: the one before the save or the one after it.
+// Killed at any moment, even around the frame that saves, the settings file is always one
+// whole file: the one before the save or the one after it. The kills are aimed by the trace,
+// so they land at the same frames however fast the machine is.
 TEST_F(FrontEndRun, settings_survive_a_kill_at_any_moment) {
+    // The options save {1,0,1,0} in frame 130 and {0,0,0,0} again in frame 290.
     const std::string keys = std::string(kToOptions) +
                              "100 right\n110 down\n120 right\n130 attack\n"
                              "190 right\n200 attack\n260 right\n270 down\n280 right\n290 attack\n";
@@ -202,32 +205,43 @@ TEST_F(FrontEndRun, settings_survive_a_kill_at_any_moment) {
         std::ofstream f(dir_ / "keys.txt");
         f << keys;
     }
+    const fs::path trace = dir_ / "trace.txt";
     const std::string home = "XDG_DATA_HOME=" + (dir_ / "home").string();
-    int seen[2] = {0, 0};
-    for (int delayMs = 0; delayMs < 900; delayMs += 60) {
+    auto traceLines = [&] {
+        std::ifstream in(trace);
+        return long(
+            std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+    };
+    for (long target : {1L, 129L, 130L, 131L, 289L, 290L, 291L}) {
         fs::remove(dir_ / "home" / "quillmoor" / "config.dat");
+        fs::remove(trace);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::putenv(const_cast<char *>(home.c_str()));
             std::freopen("/dev/null", "w", stderr);
-            std::string input = (dir_ / "keys.txt").string();
+            std::string input = (dir_ / "keys.txt").string(), t = trace.string();
             ::execl(QM_GAME_EXE, QM_GAME_EXE, "--headless", "--data", QM_DATA_DIR, "--frames",
-                    "400", "--input", input.c_str(), static_cast<char *>(nullptr));
+                    "400", "--input", input.c_str(), "--trace", t.c_str(),
+                    static_cast<char *>(nullptr));
             ::_exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        long lines = 0;
+        for (int waited = 0; waited < 20000 && (lines = traceLines()) < target; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        ASSERT_GE(lines, target) << "the game never reached frame " << target;
         Bytes file = Save("config.dat");
-        if (file.empty()) continue; // killed before start-up created it
         EXPECT_TRUE(file == (Bytes{0, 0, 0, 0}) || file == (Bytes{1, 0, 1, 0}))
-            << "killed after " << delayMs << " ms: " << file.size() << " bytes";
-        ++seen[file[0]];
+            << "killed near frame " << target << ": " << file.size() << " bytes";
+        // A frame's trace line is written after its save, so from line 131 on the first save
+        // is on disk.
+        if (target >= 131 && target < 290) {
+            EXPECT_EQ(file, (Bytes{1, 0, 1, 0})) << target;
+        }
     }
-    EXPECT_GT(seen[0] + seen[1], 5) << "most runs got as far as creating the file";
-    EXPECT_GT(seen[1], 0) << "some runs were killed after the first save";
 }
 
 } // namespace

@@ -30,15 +30,18 @@ GLuint Compile(GLenum type, const std::string &src, std::string *log) {
 GLBackend::~GLBackend() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
-        for (auto &[k, p] : programs_)
-            if (p.id) glDeleteProgram(p.id);
-        for (auto &[k, f] : framebuffers_)
-            glDeleteFramebuffers(1, &f);
-        for (auto &[k, s] : samplers_)
-            glDeleteSamplers(1, &s);
-        glDeleteBuffers(1, &vbo_);
-        glDeleteBuffers(1, &ibo_);
-        glDeleteVertexArrays(1, &vao_);
+        // Objects exist only once Init got past the version check.
+        if (vao_) {
+            for (auto &[k, p] : programs_)
+                if (p.id) glDeleteProgram(p.id);
+            for (auto &[k, f] : framebuffers_)
+                glDeleteFramebuffers(1, &f);
+            for (auto &[k, s] : samplers_)
+                glDeleteSamplers(1, &s);
+            glDeleteBuffers(1, &vbo_);
+            glDeleteBuffers(1, &ibo_);
+            glDeleteVertexArrays(1, &vao_);
+        }
         SDL_GL_DeleteContext(context_);
     }
     if (ownWindow_ && window_) SDL_DestroyWindow(window_);

@@ -558,3 +558,23 @@ TEST_F(HeadlessDevice, VertexShaderConstantsAndState) {
     dev_->SetVertexShader(nullptr);
     EXPECT_EQ(vs->Release(), 0u);
 }
+
+// The game releases some objects after the device; they must go quietly.
+TEST_F(HeadlessDevice, ObjectsMayOutliveTheDevice) {
+    IDirect3DTexture9 *t = nullptr;
+    IDirect3DVertexBuffer9 *vb = nullptr;
+    ASSERT_EQ(dev_->CreateTexture(8, 8, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr),
+              D3D_OK);
+    ASSERT_EQ(dev_->CreateVertexBuffer(64, 0, 0, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    dev_->SetTexture(0, t);
+    EXPECT_EQ(dev_->Release(), 0u);
+    dev_ = nullptr;
+    IDirect3DDevice9 *owner = reinterpret_cast<IDirect3DDevice9 *>(1);
+    EXPECT_EQ(t->GetDevice(&owner), D3DERR_INVALIDCALL);
+    EXPECT_EQ(owner, nullptr);
+    D3DLOCKED_RECT lr;
+    EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    EXPECT_EQ(t->UnlockRect(0), D3D_OK);
+    EXPECT_EQ(t->Release(), 0u);
+    EXPECT_EQ(vb->Release(), 0u);
+}

@@ -123,3 +123,19 @@ TEST_F(GLDevice, VertexShaderReadsConstantsAndBlendIndices) {
     decl->Release();
     vs->Release();
 }
+
+// The game releases some textures after the device: the GL context lives on until the last
+// of them is gone.
+TEST_F(GLDevice, TexturesMayOutliveTheDevice) {
+    IDirect3DTexture9 *t = MakeTexture(4, 4, [](UINT, UINT) { return 0xFFFFFFFFu; });
+    IDirect3DTexture9 *rt = nullptr;
+    ASSERT_EQ(dev_->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
+                                  D3DPOOL_DEFAULT, &rt, nullptr),
+              D3D_OK);
+    dev_->SetTexture(0, t);
+    ScreenQuad(0, 0, 10, 10, 0xFFFFFFFF);
+    EXPECT_EQ(dev_->Release(), 0u);
+    dev_ = nullptr;
+    EXPECT_EQ(rt->Release(), 0u);
+    EXPECT_EQ(t->Release(), 0u);
+}

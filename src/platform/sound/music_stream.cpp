@@ -255,8 +255,9 @@ void MusicStream::Stop() {
 }
 
 MusicStream::Mode MusicStream::GetMode() {
+    // The feeder notices the end of the piece within one of its rounds; the game's thread
+    // never decodes here.
     std::lock_guard<std::mutex> hold(impl_->lock);
-    impl_->Service();
     return impl_->mode;
 }
 

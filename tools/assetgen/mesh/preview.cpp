@@ -12,9 +12,9 @@ namespace assetgen::mesh {
 namespace {
 
 struct ScreenVertex {
-    float x, y, invZ;       // pixel position and 1 / view depth
-    float u, v, shadeOverZ; // attributes divided by depth, for perspective-correct blending
-    float uOverZ, vOverZ;
+    float x, y, invZ; // pixel position and 1 / view depth
+    // Attributes divided by depth, for perspective-correct blending.
+    float shadeOverZ, uOverZ, vOverZ;
 };
 
 paint::Rgba SampleBilinear(const paint::Image &img, float u, float v) {
@@ -61,8 +61,6 @@ void RenderPreview(paint::Image &canvas, const Mesh &mesh, const Mat4 &world,
         sv[i] = {(vx * iz * f / aspect + 1) * 0.5f * float(w),
                  (1 - vy * iz * f) * 0.5f * float(h),
                  iz,
-                 mesh.uvs[i].x,
-                 mesh.uvs[i].y,
                  shade * iz,
                  mesh.uvs[i].x * iz,
                  mesh.uvs[i].y * iz};

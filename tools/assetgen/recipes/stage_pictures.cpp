@@ -25,7 +25,7 @@ float Smooth(float e0, float e1, float x) {
 // matrix: u = 0.5 + 0.5 n.a and v = 0.5 - 0.5 n.b, where b = (1, 1, -3) / |..| points back
 // towards the viewer from the upper right and a lies sideways. So the top rows are what faces
 // the viewer and that light, and the rows below turn away from it: a surface facing straight
-// at the camera reads row 3, a silhouette about row 22 and beyond. Bands of flat colour down
+// at the camera reads row 3, a silhouette rows 18 to 46. Bands of flat colour down
 // the rows give the cel look; across the columns the colour only leans a little warmer or
 // cooler, as brushed metal does.
 struct MetalLook {
@@ -39,12 +39,12 @@ Bytes MetalRamp(const MetalLook &m) {
             float facing = 1 - 2 * (float(y) + 0.5f) / 64; // n.b
             float side = 2 * (float(x) + 0.5f) / 64 - 1;   // n.a
             // The highlight is a spot near where the face-on normals land (side ~ 0.3).
-            float spot = facing + 0.12f - 0.25f * (side - 0.3f) * (side - 0.3f);
+            float spot = facing + 0.05f - 0.8f * (side - 0.3f) * (side - 0.3f);
             Rgba c = Rgb(m.rim);
-            c = paint::Mix(c, Rgb(m.dark), Smooth(-0.45f, -0.38f, facing));
-            c = paint::Mix(c, Rgb(m.mid), Smooth(0.2f, 0.27f, facing));
-            c = paint::Mix(c, Rgb(m.light), Smooth(0.56f, 0.63f, facing));
-            c = paint::Mix(c, Rgb(m.shine), Smooth(0.9f, 0.96f, spot));
+            c = paint::Mix(c, Rgb(m.dark), Smooth(0.05f, 0.1f, facing));
+            c = paint::Mix(c, Rgb(m.mid), Smooth(0.45f, 0.5f, facing));
+            c = paint::Mix(c, Rgb(m.light), Smooth(0.76f, 0.8f, facing));
+            c = paint::Mix(c, Rgb(m.shine), Smooth(0.93f, 0.96f, spot));
             c = paint::Shade(c, 1.0f + 0.06f * side);
             img.At(x, y) = c;
         }

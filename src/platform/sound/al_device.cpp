@@ -13,7 +13,7 @@ std::mutex gLock;
 int gUsers = 0;
 ALCdevice *gDevice = nullptr;
 ALCcontext *gContext = nullptr;
-bool gToldSilent = false;
+bool gNoDevice = false; // decided once: a run without a device stays silent
 
 bool OpenLocked() {
     gDevice = alcOpenDevice(nullptr);
@@ -25,10 +25,9 @@ bool OpenLocked() {
         gContext = nullptr;
         gDevice = nullptr;
     }
-    if (!gToldSilent) {
-        std::fprintf(stderr, "quillmoor: no audio device could be opened; sound is off\n");
-        gToldSilent = true;
-    }
+    // Trying again at every scene change would only repeat the audio system's complaints.
+    gNoDevice = true;
+    std::fprintf(stderr, "quillmoor: no audio device could be opened; sound is off\n");
     return false;
 }
 
@@ -36,7 +35,8 @@ bool OpenLocked() {
 
 bool AcquireDevice() {
     std::lock_guard<std::mutex> hold(gLock);
-    if (gUsers == 0 && !gDevice && !OpenLocked()) return false;
+    if (gNoDevice) return false;
+    if (gUsers == 0 && !OpenLocked()) return false;
     ++gUsers;
     return true;
 }

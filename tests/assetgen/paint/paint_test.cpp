@@ -262,8 +262,12 @@ TEST(PaintLettering, PiecesStayInsideTheirRectangleWithAClearBorder) {
                 float a = sheet.At(x, y).a;
                 bool in = x >= 20 && y >= 10 && x < 20 + c.w && y < 10 + c.h;
                 bool border = in && (x == 20 || y == 10 || x == 19 + c.w || y == 9 + c.h);
-                if (!in) ASSERT_EQ(a, 0.0f) << c.text << " at " << x << "," << y;
-                if (border) ASSERT_LT(a, 0.5f) << c.text << " on the border at " << x << "," << y;
+                if (!in) {
+                    ASSERT_EQ(a, 0.0f) << c.text << " at " << x << "," << y;
+                }
+                if (border) {
+                    ASSERT_LT(a, 0.5f) << c.text << " on the border at " << x << "," << y;
+                }
                 if (in) inside += a;
             }
         EXPECT_GT(inside, c.w * c.h * 0.08f) << c.text; // the letters fill a fair part of the piece

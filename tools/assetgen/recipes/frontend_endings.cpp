@@ -39,9 +39,20 @@ void DrawAfroMouse(Image &img, float x, float fy, float height, MousePose pose) 
     }
     FillOutlined(
         img, afro,
-        Noisy(Radial({hx - 8 * u, hy - 34 * u}, 40 * u, {{0, Rgb(0x5A3A2A)}, {1, Rgb(0x22140C)}}),
-              0.12f, 3 * u, 8),
+        Radial({hx - 8 * u, hy - 34 * u}, 44 * u, {{0, Rgb(0x7A4A2E)}, {1, Rgb(0x2E1A10)}}),
         palette::kInk, std::max(1.2f, 2.4f * u));
+    // Curls: little light rings all over, so it reads as hair and not as a bush.
+    Rng rng{uint32_t(height)};
+    for (int k = 0; k < 26; ++k) {
+        float cx = hx + rng.Range(-30, 30) * u, cy = hy - 22 * u + rng.Range(-22, 14) * u;
+        if (afro.dist(cx, cy) > -4 * u) continue;
+        StrokeShape(img, Circle(cx, cy, 3.2f * u), std::max(1.0f, 1.3f * u), Rgb(0xA8724A));
+    }
+    // The sunglasses a boss wears.
+    FillOutlined(img, RoundRect(hx - 14 * u, hy - 9 * u, hx + 16 * u, hy + 1 * u, 4 * u),
+                 Rgb(0x141418), palette::kInk, std::max(1.0f, 1.2f * u));
+    FillShape(img, Line(hx - 8 * u, hy - 6 * u, hx - 3 * u, hy - 6 * u, 1.5f * u),
+              WithAlpha(Rgb(0xFFFFFF), 0.7f));
 }
 
 Bytes GameOver() {
@@ -99,7 +110,7 @@ Bytes StageClear1() {
     b.mouth = Mouth::Open;
     b.angry = false;
     DrawAfroMouse(boss, 130, 230, 170, b);
-    BlitRotated(s, boss, 470, 380, 78);
+    BlitRotated(s, boss, 480, 345, 72);
     HeroPose h;
     h.held = Held::Knife;
     h.frontArm = 140;

@@ -272,9 +272,10 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *pDevice, LPCSTR pSrcFile,
     UINT w = qm::ChosenSize(Width, img.width);
     UINT h = qm::ChosenSize(Height, img.height);
     UINT fullLevels = qm::FullChainLevels(w, h);
-    UINT levels = (MipLevels == 0 || MipLevels == D3DX_DEFAULT || MipLevels == D3DX_FROM_FILE)
-                      ? fullLevels
-                      : std::min(MipLevels, fullLevels);
+    // BMP, PNG and JPEG files hold one level, which is what "from the file" gives.
+    UINT levels = (MipLevels == 0 || MipLevels == D3DX_DEFAULT) ? fullLevels
+                  : MipLevels == D3DX_FROM_FILE                 ? 1
+                                                                : std::min(MipLevels, fullLevels);
     if (Usage & D3DUSAGE_RENDERTARGET) levels = 1;
     if (Format == D3DFMT_UNKNOWN)
         Format = (hasAlpha || ColorKey != 0) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;

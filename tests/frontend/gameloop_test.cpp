@@ -124,3 +124,23 @@ TEST_F(InGame, camera_effect_freezes_the_world) {
     EXPECT_EQ(eLEVEL, 1);
     Cam.sEffect = 0;
 }
+
+TEST_F(InGame, billboards_turn_their_face_toward_the_eye) {
+    // With the camera frame at rest the eye is (0, 2.3, -4.5).
+    const D3DXVECTOR3 eye(0.0f, 2.3f, -4.5f);
+    for (D3DXVECTOR3 at : {D3DXVECTOR3(0.0f, 2.3f, 10.0f), D3DXVECTOR3(10.0f, 0.0f, -4.5f),
+                           D3DXVECTOR3(-3.0f, 8.0f, 2.0f)}) {
+        D3DXMATRIX m;
+        GetBillBoardRot(&m, at);
+        EXPECT_EQ(m._41, 0.0f);
+        EXPECT_EQ(m._42, 0.0f);
+        EXPECT_EQ(m._43, 0.0f);
+        // The quad's forward axis points from the eye to the billboard.
+        D3DXVECTOR3 fwd(0.0f, 0.0f, 1.0f), want = at - eye;
+        D3DXVec3TransformNormal(&fwd, &fwd, &m);
+        D3DXVec3Normalize(&want, &want);
+        EXPECT_NEAR(fwd.x, want.x, 1e-5f);
+        EXPECT_NEAR(fwd.y, want.y, 1e-5f);
+        EXPECT_NEAR(fwd.z, want.z, 1e-5f);
+    }
+}

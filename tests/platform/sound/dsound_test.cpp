@@ -106,7 +106,7 @@ TEST_F(DirectSound, LockHandsOutOneOrTwoParts) {
     struct Case {
         DWORD offset, bytes, flags;
         HRESULT result;
-        DWORD first, second;
+        DWORD first = 0, second = 0;
     } cases[] = {
         {0, 1000, 0, DS_OK, 1000, 0},      {200, 300, 0, DS_OK, 300, 0},
         {800, 500, 0, DS_OK, 200, 300},    {0, 0, DSBLOCK_ENTIREBUFFER, DS_OK, 1000, 0},
@@ -122,7 +122,9 @@ TEST_F(DirectSound, LockHandsOutOneOrTwoParts) {
         EXPECT_EQ(n1, c.first);
         EXPECT_EQ(n2, c.second);
         EXPECT_EQ(p2 != nullptr, c.second > 0);
-        if (p2) EXPECT_EQ(static_cast<BYTE *>(p1) - static_cast<BYTE *>(p2), LONG(c.offset));
+        if (p2) {
+            EXPECT_EQ(static_cast<BYTE *>(p1) - static_cast<BYTE *>(p2), LONG(c.offset));
+        }
         EXPECT_EQ(b->Unlock(p1, n1, p2, n2), DS_OK);
     }
     BYTE outside[4];

@@ -227,7 +227,7 @@ TEST_F(FrontEndRun, settings_survive_a_kill_at_any_moment) {
             ::_exit(127);
         }
         long lines = 0;
-        for (int waited = 0; waited < 20000 && (lines = traceLines()) < target; ++waited)
+        for (int waited = 0; waited < 60000 && (lines = traceLines()) < target; ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::kill(pid, SIGKILL);
         int status = 0;

@@ -48,6 +48,16 @@ Pattern ChordPad(const std::vector<Chord> &chords, int octave = 4, float velocit
 // `text` written `times` times over: a one-bar drum grid repeated through a section.
 std::string Repeat(const std::string &text, int times);
 
+// One pattern per progression, made by `make`: every harmonic track of a piece follows the
+// same list of progressions, so a section's number picks the same harmony in all of them.
+template <typename F>
+std::vector<Pattern> PerProgression(const std::vector<std::vector<Chord>> &progressions, F make) {
+    std::vector<Pattern> out;
+    for (const auto &p : progressions)
+        out.push_back(make(p));
+    return out;
+}
+
 // Joins patterns end to end: `b` starts `offsetSteps` after `a`.
 Pattern Append(Pattern a, const Pattern &b, float offsetSteps);
 

@@ -13,13 +13,6 @@ namespace {
 
 using Chords = std::vector<Chord>;
 
-template <typename F> std::vector<Pattern> PerProgression(const std::vector<Chords> &p, F make) {
-    std::vector<Pattern> out;
-    for (const auto &c : p)
-        out.push_back(make(c));
-    return out;
-}
-
 Bytes Boss1() {
     Song s;
     s.bpm = 160.f;

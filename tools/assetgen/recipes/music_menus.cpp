@@ -12,13 +12,6 @@ namespace {
 
 using Chords = std::vector<Chord>;
 
-template <typename F> std::vector<Pattern> PerProgression(const std::vector<Chords> &p, F make) {
-    std::vector<Pattern> out;
-    for (const auto &c : p)
-        out.push_back(make(c));
-    return out;
-}
-
 Bytes Score() {
     Song s;
     s.bpm = 108.f;

@@ -13,15 +13,6 @@ namespace {
 
 using Chords = std::vector<Chord>;
 
-// Builds one pattern per progression with `make`, so every harmonic track follows the same
-// list of progressions and a section's number picks the same harmony in all of them.
-template <typename F> std::vector<Pattern> PerProgression(const std::vector<Chords> &p, F make) {
-    std::vector<Pattern> out;
-    for (const auto &c : p)
-        out.push_back(make(c));
-    return out;
-}
-
 // A crash on the first beat of a section.
 Pattern Downbeat() {
     return Drums("X");

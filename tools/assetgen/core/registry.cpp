@@ -2,7 +2,7 @@
 
 namespace assetgen {
 
-std::vector<Recipe>& Recipes() {
+std::vector<Recipe> &Recipes() {
     static std::vector<Recipe> all;
     return all;
 }

@@ -1,4 +1,5 @@
 #include "frontend/scene.h"
+#include "app/automation.h"
 
 #include "app/globals.h"
 #include "app/winmain.h"
@@ -29,6 +30,14 @@
 int16_t NextGame = 0;
 int32_t LoopCount = 0;
 
+namespace {
+// The stage whose boss, map, ground chips and sky are loaded (0 none). A stage left through
+// game over, stage clear or the result is released with the next scene change, instead of
+// staying loaded until the next stage loads its own over it; a continue never changes scene
+// through here, so it still finds its stage intact.
+int16_t LoadedStage = 0;
+} // namespace
+
 void Loops(D3DVIEWPORT9 MiniV, D3DPRESENT_PARAMETERS param) {
     IDirect3DDevice9 *dev = GetDevice();
 
@@ -55,6 +64,7 @@ void Loops(D3DVIEWPORT9 MiniV, D3DPRESENT_PARAMETERS param) {
     default:
         break;
     }
+    qm::MarkPhaseEnd(qm::Phase::Logic);
 
     D3DXVECTOR3 vLook(0.0f, 0.4f, 3.0f);
     D3DXVECTOR3 vEye = D3DXVECTOR3(0.0f, 2.3f, -4.5f) + Cam.vShift;
@@ -99,7 +109,9 @@ void Loops(D3DVIEWPORT9 MiniV, D3DPRESENT_PARAMETERS param) {
     }
 
     dev->EndScene();
+    qm::MarkPhaseEnd(qm::Phase::Render);
     if (FAILED(dev->Present(nullptr, nullptr, nullptr, nullptr))) dev->Reset(&param);
+    qm::MarkPhaseEnd(qm::Phase::Present);
 
     // Scenes change only here, after their frame was shown; the result screen leaves from
     // its update.
@@ -188,6 +200,7 @@ void LoadGames() {
         break;
     }
     if (NextGame >= 1 && NextGame <= 3) {
+        LoadedStage = NextGame;
         InitHole(NextGame);
         for (_Enemy &e : En)
             Enemy_Init(&e);
@@ -203,7 +216,9 @@ void LoadGames() {
 }
 
 void ReleaseGames() {
-    switch (NowPlaying) {
+    int16_t stage = NowPlaying >= 1 && NowPlaying <= 3 ? NowPlaying : LoadedStage;
+    LoadedStage = 0;
+    switch (stage) {
     case 1:
         Boss1_Release();
         Map_Release();

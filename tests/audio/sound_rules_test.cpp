@@ -104,6 +104,13 @@ TEST_F(SoundRules, EachCodePlaysItsBufferOnly) {
                  MShout(3);
          },
          {"Bom[0]", "Bom[1]", "Bom[2]", "Bom[3]", "Bom[4]"}},
+        {"MShout(3) takes the first idle copy",
+         [] {
+             MShout(3), MShout(3), MShout(3);
+             lpSBom[1]->Stop();
+             MShout(3);
+         },
+         {"Bom[0]", "Bom[1]", "Bom[2]"}},
         {"MShout(4) x3", [] { MShout(4), MShout(4), MShout(4); }, {"Ring"}},
         {"MShout(5)", [] { MShout(5); }, {"Laser"}},
         {"PSound(0)", [] { PSound(0); }, {"Jump"}},

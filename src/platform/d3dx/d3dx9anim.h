@@ -128,8 +128,9 @@ class ID3DXSkinInfo : public IUnknown {
         DWORD bone;
         float weight;
     };
-    // Per vertex, the bones moving it, heaviest first.
-    std::vector<std::vector<Influence>> VertexInfluences() const;
+    // Per vertex, the bones moving it, heaviest first (kept until the weights change, so
+    // skinning every frame does not rebuild it).
+    const std::vector<std::vector<Influence>> &VertexInfluences() const;
 
   protected:
     ~ID3DXSkinInfo() override = default;
@@ -149,6 +150,8 @@ class ID3DXSkinInfo : public IUnknown {
     DWORD numVertices_;
     DWORD fvf_;
     std::vector<Bone> bones_;
+    mutable std::vector<std::vector<Influence>> influences_;
+    mutable bool influencesDirty_ = true;
 };
 using LPD3DXSKININFO = ID3DXSkinInfo *;
 

@@ -62,6 +62,7 @@ HRESULT ID3DXSkinInfo::SetBoneInfluence(DWORD Bone, DWORD n, const DWORD *vertic
         if (vertices[i] >= numVertices_) return D3DERR_INVALIDCALL;
     bones_[Bone].vertices.assign(vertices, vertices + n);
     bones_[Bone].weights.assign(weights, weights + n);
+    influencesDirty_ = true;
     return D3D_OK;
 }
 
@@ -71,7 +72,8 @@ HRESULT ID3DXSkinInfo::SetFVF(DWORD FVF) {
     return D3D_OK;
 }
 
-std::vector<std::vector<ID3DXSkinInfo::Influence>> ID3DXSkinInfo::VertexInfluences() const {
+const std::vector<std::vector<ID3DXSkinInfo::Influence>> &ID3DXSkinInfo::VertexInfluences() const {
+    if (!influencesDirty_) return influences_;
     std::vector<std::vector<Influence>> per(numVertices_);
     for (DWORD b = 0; b < bones_.size(); ++b)
         for (size_t i = 0; i < bones_[b].vertices.size(); ++i)
@@ -81,7 +83,9 @@ std::vector<std::vector<ID3DXSkinInfo::Influence>> ID3DXSkinInfo::VertexInfluenc
         std::stable_sort(v.begin(), v.end(), [](const Influence &a, const Influence &b) {
             return a.weight > b.weight;
         });
-    return per;
+    influences_ = std::move(per);
+    influencesDirty_ = false;
+    return influences_;
 }
 
 HRESULT ID3DXSkinInfo::GetMaxVertexInfluences(DWORD *out) {
@@ -103,7 +107,7 @@ HRESULT ID3DXSkinInfo::GetMaxFaceInfluences(IDirect3DIndexBuffer9 *pIB, DWORD Nu
     if (size_t(NumFaces) * 3 * isz > desc.Size) return D3DERR_INVALIDCALL;
     void *p = nullptr;
     if (FAILED(pIB->Lock(0, 0, &p, D3DLOCK_READONLY))) return D3DERR_INVALIDCALL;
-    auto per = VertexInfluences();
+    const auto &per = VertexInfluences();
     size_t m = 0;
     for (DWORD f = 0; f < NumFaces; ++f) {
         std::set<DWORD> bones;
@@ -133,7 +137,7 @@ HRESULT ID3DXSkinInfo::UpdateSkinnedMesh(const D3DXMATRIX *pBoneTransforms,
     auto *src = static_cast<const uint8_t *>(pVerticesSrc);
     auto *dst = static_cast<uint8_t *>(pVerticesDst);
     if (src != dst) std::memcpy(dst, src, size_t(stride) * numVertices_);
-    auto per = VertexInfluences();
+    const auto &per = VertexInfluences();
     for (DWORD v = 0; v < numVertices_; ++v) {
         if (per[v].empty()) continue;
         D3DXVECTOR3 p, n(0, 0, 0), sp(0, 0, 0), sn(0, 0, 0);
@@ -191,7 +195,7 @@ HRESULT ID3DXSkinInfo::Convert(ID3DXMesh *pMesh, DWORD Options, DWORD paletteSiz
     *ppMesh = nullptr;
     if (ppCombos) *ppCombos = nullptr;
     if (pMesh->GetNumVertices() != numVertices_) return D3DERR_INVALIDCALL;
-    auto per = VertexInfluences();
+    const auto &per = VertexInfluences();
     DWORD nf = pMesh->GetNumFaces();
     std::vector<uint32_t> idx(size_t(nf) * 3);
     for (size_t i = 0; i < idx.size(); ++i) {

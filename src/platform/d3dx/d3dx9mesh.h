@@ -192,7 +192,10 @@ HRESULT D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, IDirect3DDevice9 *pD
 HRESULT D3DXComputeNormals(ID3DXMesh *pMesh, const DWORD *pAdjacency);
 
 // The nearest hit of the ray with any face, both sides counted. Distances are in units of
-// the direction's length. pAllHits (when given) receives every hit in face order.
+// the direction's length. pAllHits (when given) receives every hit in face order. Meshes of
+// 32 faces or more answer through a tree of their triangles that is rebuilt after a write
+// through LockVertexBuffer / LockIndexBuffer; a buffer changed through GetVertexBuffer must
+// be followed by a LockVertexBuffer(0) of the mesh for the tree to notice.
 HRESULT D3DXIntersect(ID3DXMesh *pMesh, const D3DXVECTOR3 *pRayPos, const D3DXVECTOR3 *pRayDir,
                       BOOL *pHit, DWORD *pFaceIndex, float *pU, float *pV, float *pDist,
                       ID3DXBuffer **ppAllHits, DWORD *pCountOfHits);

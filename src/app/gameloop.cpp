@@ -1,5 +1,6 @@
 #include "app/gameloop.h"
 
+#include "app/automation.h"
 #include "app/fade.h"
 #include "app/globals.h"
 #include "app/input.h"
@@ -146,6 +147,7 @@ void GameLoop() {
     else if (Cam.sEffect != 0)
         // A camera effect plays on while the world is frozen.
         OMC_Go(Jiki.vPos, Jiki.fRot, 0, 0, 0);
+    qm::MarkPhaseEnd(qm::Phase::Logic);
 
     D3DXVECTOR3 vEye, vLook;
     PlaceCamera(&vEye, &vLook);
@@ -203,7 +205,9 @@ void GameLoop() {
     if (SkyView) DrawOverheadView();
 
     dev->EndScene();
+    qm::MarkPhaseEnd(qm::Phase::Render);
     if (FAILED(dev->Present(nullptr, nullptr, nullptr, nullptr))) dev->Reset(&param);
+    qm::MarkPhaseEnd(qm::Phase::Present);
 
     int16_t s = *StageBossFlg();
 

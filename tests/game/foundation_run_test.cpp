@@ -78,6 +78,34 @@ TEST(FoundationRun, RecordedKeysReplayToTheSameTrace) {
     fs::remove_all(dir);
 }
 
+// Per-frame timings: one CSV row per frame, the three phases measured on every frame.
+TEST(FoundationRun, StatsHaveOneRowPerFrame) {
+    fs::path dir = TempDir("stats");
+    GameRun r = RunGame(dir, "--frames 30 --stats '" + (dir / "stats.csv").string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << ReadAll(dir / "log.txt");
+    std::istringstream csv(ReadAll(dir / "stats.csv"));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "frame,logic_us,render_us,present_us");
+    int rows = 0;
+    long total = 0;
+    while (std::getline(csv, line)) {
+        long frame, logic, render, present;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%ld,%ld,%ld,%ld", &frame, &logic, &render, &present),
+                  4)
+            << line;
+        EXPECT_EQ(frame, rows);
+        EXPECT_GE(logic, 0);
+        EXPECT_GE(render, 0);
+        EXPECT_GE(present, 0);
+        total += logic + render + present;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 30);
+    EXPECT_GT(total, 0);
+    fs::remove_all(dir);
+}
+
 TEST(FoundationRun, BadFlagsAndMissingScriptsFailWithAMessage) {
     fs::path dir = TempDir("bad");
     EXPECT_EQ(RunGame(dir, "--frames ten").exitCode, 2);

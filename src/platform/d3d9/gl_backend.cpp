@@ -235,13 +235,19 @@ void GLBackend::TextureWillChange(Texture &t) {
     if (open_ && (batch_.bind.tex[0] == &t || batch_.bind.tex[1] == &t)) Flush();
 }
 
+void GLBackend::ForgetPending() {
+    // The next draw rebuilds its state; nothing may point at a freed object meanwhile.
+    std::memset(&pending_, 0, sizeof pending_);
+    pendingVersion_ = 0;
+}
+
 void GLBackend::TextureDestroyed(Texture &t) {
-    if (open_ && (batch_.bind.tex[0] == &t || batch_.bind.tex[1] == &t ||
-                  (batch_.bind.target && batch_.bind.target->container == &t)))
-        Flush();
-    if (pending_.bind.tex[0] == &t || pending_.bind.tex[1] == &t ||
-        (pending_.bind.target && pending_.bind.target->container == &t))
-        pendingVersion_ = 0;
+    auto uses = [&t](const Snapshot &s) {
+        return s.bind.tex[0] == &t || s.bind.tex[1] == &t ||
+               (s.bind.target && s.bind.target->container == &t);
+    };
+    if (open_ && uses(batch_)) Flush();
+    if (uses(pending_)) ForgetPending();
     if (t.glName) {
         DropFramebuffersUsing(t.glName);
         glDeleteTextures(1, &t.glName);
@@ -251,7 +257,7 @@ void GLBackend::TextureDestroyed(Texture &t) {
 
 void GLBackend::SurfaceDestroyed(Surface &s) {
     if (open_ && (batch_.bind.target == &s || batch_.bind.depth == &s)) Flush();
-    if (pending_.bind.target == &s || pending_.bind.depth == &s) pendingVersion_ = 0;
+    if (pending_.bind.target == &s || pending_.bind.depth == &s) ForgetPending();
     if (backBuffer_ == &s) backBuffer_ = nullptr;
     if (!s.glName) return;
     DropFramebuffersUsing(s.glName);

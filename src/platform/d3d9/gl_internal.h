@@ -131,6 +131,7 @@ class GLBackend final : public Backend {
     void UploadDirty(Texture &t);
     GLuint Sampler(const uint32_t *st);
     void DropFramebuffersUsing(GLuint name);
+    void ForgetPending();
     void UploadUniforms(Program &p, const Snapshot &s, const DeviceState *st);
 
     SDL_Window *window_ = nullptr;

@@ -120,7 +120,8 @@ void GLBackend::ApplyPresentParameters(const D3DPRESENT_PARAMETERS &p) {
         else if (p.Windowed && isFull)
             SDL_SetWindowFullscreen(window_, 0);
     }
-    SDL_GL_SetSwapInterval(p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    bool wait = p.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE && qm::VsyncAllowed();
+    SDL_GL_SetSwapInterval(wait ? 1 : 0);
 }
 
 void GLBackend::Attachment(Surface *s, GLuint &tex, GLint &level) const {

@@ -20,6 +20,7 @@ void SimulateDeviceFailures(int count);
 
 namespace {
 bool gLogOn = false;
+bool gVsync = true;
 std::vector<DrawRecord> gLog;
 } // namespace
 
@@ -77,6 +78,16 @@ void ClearDrawLog() {
 UINT FvfVertexSize(DWORD fvf) {
     d3d::VertexLayout l = d3d::LayoutFromFVF(fvf);
     return l.valid ? l.size : 0;
+}
+
+void SetVsyncAllowed(bool allowed) {
+    d3d::gVsync = allowed;
+    if (d3d::Device *dev = d3d::LiveDevice())
+        dev->GetBackend().ApplyPresentParameters(dev->PresentParameters());
+}
+
+bool VsyncAllowed() {
+    return d3d::gVsync;
 }
 
 void FailNextDeviceCreations(int count) {

@@ -68,6 +68,12 @@ UINT FvfVertexSize(DWORD fvf);
 // failure path can be exercised on any machine.
 void FailNextDeviceCreations(int count);
 
+// Lets presentation wait for vertical sync (the default, as the present parameters ask) or
+// never wait, for runs whose frames go back to back (--unpaced). Applies at once and to
+// devices created later.
+void SetVsyncAllowed(bool allowed);
+bool VsyncAllowed();
+
 // The device most recently created (null when none lives); not referenced.
 IDirect3DDevice9 *CurrentDevice();
 

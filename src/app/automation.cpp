@@ -215,6 +215,8 @@ bool StartAutomation(const Options &options) {
     g_script.clear();
     g_recorded.clear();
     SetHeadless(options.headless);
+    // Back-to-back frames must not wait for the display either.
+    SetVsyncAllowed(!options.unpaced);
     if (!options.dataDir.empty()) SetAssetRoot(options.dataDir);
     if (!options.inputScript.empty()) {
         std::ifstream in(options.inputScript);

@@ -3,6 +3,7 @@
 #include "platform/win/wintypes.h"
 
 #include <functional>
+#include <string>
 
 namespace qm {
 
@@ -17,6 +18,8 @@ void SetClockSource(std::function<DWORD()> clock);
 // Answers message boxes without showing them (tests, and the headless path when set):
 // 0 restores the real dialog.
 void SetMessageBoxAnswer(int answer);
+// The text of the last message box asked for (tests).
+const std::string &LastMessageBoxText();
 
 // Number of messages waiting in our queue (tests).
 int PendingMessageCount();

@@ -5,19 +5,25 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 int g_forcedAnswer = 0;
-}
+std::string g_lastText;
+} // namespace
 
 namespace qm {
 void SetMessageBoxAnswer(int answer) {
     g_forcedAnswer = answer;
 }
+const std::string &LastMessageBoxText() {
+    return g_lastText;
+}
 } // namespace qm
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const bool yesNo = (type & 0xF) == MB_YESNO;
+    g_lastText = text ? text : "";
     if (g_forcedAnswer) return g_forcedAnswer;
     if (qm::IsHeadless()) {
         // Nobody can answer: report it and take the answer that changes nothing.

@@ -224,11 +224,11 @@ Bytes CaptainBoss() {
             float w = 1.0f - Smooth(edge - 3, edge + 3, fy);
             if (w <= 0) continue;
             // Strands follow a wave that rolls forward; the gloss rides their crests.
-            float phase = fy / 11.0f + 2.2f * std::sin(fx / 70.0f) +
+            float phase = fy / 19.0f + 2.2f * std::sin(fx / 70.0f) +
                           0.8f * Fbm(fx / 40.0f, fy / 40.0f, 2, 342);
-            float crest = std::pow(0.5f + 0.5f * std::sin(phase * 3.14159f), 10.0f);
+            float crest = std::pow(0.5f + 0.5f * std::sin(phase * 3.14159f), 16.0f);
             float roll = 0.5f + 0.5f * std::sin(fy / hair * 3.14159f); // brighter mid-roll
-            Rgba c = Mix(Rgb(0x08080C), Rgb(0x1C1E26), 0.5f + 0.5f * std::sin(phase * 3.14159f));
+            Rgba c = Mix(Rgb(0x08080C), Rgb(0x16181E), 0.5f + 0.5f * std::sin(phase * 3.14159f));
             c = Mix(c, Rgb(0xB8C4DC), crest * (0.35f + 0.5f * roll));
             img.At(x, y) = Mix(img.At(x, y), c, w);
         }

@@ -1,4 +1,5 @@
 #include "assetgen/paint/scenery.h"
+#include "assetgen/paint/style.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,16 @@ void KitchenFloor(Image &img, float horizonY, Rgba a, Rgba b) {
             }
             img.At(x, y) = sum;
         }
+}
+
+void KitchenScene(Image &img) {
+    Fill(img, Linear({0, 0}, {0, 260}, {{0, Rgb(0xFFF2D8)}, {1, Rgb(0xF0D8B0)}}));
+    for (int x = 0; x < 640; x += 40)
+        for (int y = 0; y < 230; y += 40)
+            FillOutlined(img, RoundRect(x + 2.0f, y + 2.0f, x + 38.0f, y + 38.0f, 4), Rgb(0xFFFFFF),
+                         Rgb(0xC8B898), 1);
+    FillOutlined(img, Rect(-5, 200, 645, 232), Rgb(0xB07840), palette::kInk, 2);
+    KitchenFloor(img, 232, Rgb(0xF4EAD8), Rgb(0xD8A878));
 }
 
 void MouseHole(Image &img, float cx, float baseY, float w, float h) {

@@ -20,6 +20,9 @@ void GrassTufts(Image &img, float y0, float y1, int count, Rgba c, uint32_t seed
 void Fence(Image &img, float baseY, float height, Rgba wood);
 // A chequered kitchen floor in perspective below horizonY.
 void KitchenFloor(Image &img, float horizonY, Rgba a, Rgba b);
+// The stage-2 kitchen on a 640 x 480 screen: warm wall of white tiles, a worktop at y 200-232
+// and the chequered floor below it.
+void KitchenScene(Image &img);
 // A dark arched mouse hole in a wall.
 void MouseHole(Image &img, float cx, float baseY, float w, float h);
 void Confetti(Image &img, int count, uint32_t seed, float y0 = 0, float y1 = -1);

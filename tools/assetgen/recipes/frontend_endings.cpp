@@ -127,13 +127,7 @@ Bytes StageClear1() {
 
 Bytes StageClear2() {
     Image s(640, 480);
-    Fill(s, Linear({0, 0}, {0, 260}, {{0, Rgb(0xFFF2D8)}, {1, Rgb(0xF0D8B0)}}));
-    for (int x = 0; x < 640; x += 40)
-        for (int y = 0; y < 230; y += 40)
-            FillOutlined(s, RoundRect(x + 2.0f, y + 2.0f, x + 38.0f, y + 38.0f, 4), Rgb(0xFFFFFF),
-                         Rgb(0xC8B898), 1);
-    FillOutlined(s, Rect(-5, 200, 645, 232), Rgb(0xB07840), palette::kInk, 2);
-    KitchenFloor(s, 232, Rgb(0xF4EAD8), Rgb(0xD8A878));
+    KitchenScene(s);
     // The hovering boss, crashed: a tilted saucer with smoke and its pilot seeing stars.
     float cx = 470, cy = 380;
     Image craft(300, 220);

@@ -20,6 +20,7 @@
 #include "enemy/clash.h"
 #include "enemy/enemy.h"
 #include "enemy/enemy_weapon.h"
+#include "enemy/group.h"
 #include "enemy/hole.h"
 #include "frontend/endscreens.h"
 #include "frontend/result.h"
@@ -267,6 +268,9 @@ void UpdateProc() {
     if (GameMode == 1 && p > 0) p += 52;
 
     int16_t h = 0;
+    // Group members that left by a hit, a knock-out or the boss's take-over give back their
+    // places before any mouse looks for a group.
+    ExAtSweep();
     for (_Enemy &e : En) {
         if (e.Type == 19 || e.Type == 25) continue;
         if (e.Type >= 18)

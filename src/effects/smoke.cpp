@@ -12,3 +12,5 @@ int16_t BigSmoke_Move() {
 void Smoke_Render() {}
 void CSmoke_Render() {}
 void BigSmoke_Render(float) {}
+void Smoke_Init(D3DXVECTOR3) {}
+void CSmoke_Init(D3DXVECTOR3, float) {}

@@ -10,3 +10,5 @@ int16_t BigSmoke_Move();
 void Smoke_Render();
 void CSmoke_Render();
 void BigSmoke_Render(float fCArg);
+void Smoke_Init(D3DXVECTOR3 vPos);
+void CSmoke_Init(D3DXVECTOR3 vPos, float fRot);

@@ -8,7 +8,10 @@
 #include "boss/boss1.h"
 #include "boss/boss2.h"
 #include "boss/boss3.h"
+#include "effects/ring.h"
+#include "enemy/canon.h"
 #include "enemy/enemy.h"
+#include "enemy/group.h"
 #include "enemy/hole.h"
 #include "frontend/endscreens.h"
 #include "frontend/option.h"
@@ -202,6 +205,10 @@ void LoadGames() {
     if (NextGame >= 1 && NextGame <= 3) {
         LoadedStage = NextGame;
         InitHole(NextGame);
+        // Nothing of the last stage's fights carries over: groups, shells and rings.
+        ExAtReset();
+        Canon_Clear();
+        ClearRing();
         for (_Enemy &e : En)
             Enemy_Init(&e);
         Jiki_Init(&Jiki);

@@ -63,3 +63,7 @@ D3DXVECTOR3 GetAttackedPoint(D3DXVECTOR3 vPoint, short *Attack) {
     const float rad = AtRot * gm::DegToRad;
     return vPoint + D3DXVECTOR3(r * gm::sinf(rad), 0.0f, r * gm::cosf(rad));
 }
+// The kunai and the laser arrive with the hero's weapons.
+short GetWeaponHits(D3DXVECTOR3, float) {
+    return 0;
+}

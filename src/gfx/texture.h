@@ -37,3 +37,5 @@ void SetAttackRot(float fRot);
 // The point the hero's current swing reaches: vPoint plus the reach (the units digit of
 // *Attack) along the attack heading. *Attack is left holding only the reach.
 D3DXVECTOR3 GetAttackedPoint(D3DXVECTOR3 vPoint, short *Attack);
+// Damage that thrown kunai and the laser deal to a sphere this frame.
+short GetWeaponHits(D3DXVECTOR3 vPos, float fSize);

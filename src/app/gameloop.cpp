@@ -512,10 +512,8 @@ void GetBillBoardRot(D3DXMATRIX *mRot, D3DXVECTOR3 BillPos) {
     } else {
         // The same eye OMC_Set gives while locked on.
         vEye.z -= 1.0f;
-        D3DXVECTOR3 axis;
-        float angle = Chase(Cam.mCam, StageBossPos(), &axis);
         D3DXMATRIX mTurn, m;
-        D3DXMatrixRotationAxis(&mTurn, &axis, angle * kDeg);
+        GetLockRot(&mTurn, StageBossPos());
         D3DXMatrixMultiply(&m, &mTurn, &Cam.mCam);
         D3DXVec3TransformCoord(&vEye, &vEye, &m);
     }

@@ -6,4 +6,7 @@ void CheckHole(D3DXVECTOR3, int16_t) {}
 int16_t GetHoleFlg() {
     return 0;
 }
+int16_t GetViewHolePos(D3DXVECTOR3 *, int16_t) {
+    return -1;
+}
 void RenderHole() {}

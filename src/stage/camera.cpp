@@ -1,7 +1,14 @@
 #include "stage/camera.h"
 #include "app/winmain.h"
+#include "math/matrix.h"
+#include "math/steering.h"
 
 _OMC Cam;
+D3DXMATRIX mLockOn;
+
+namespace {
+constexpr float kDeg = 0.017453292f;
+} // namespace
 
 void OMC_Init(float fRot) {
     Cam.vShift = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
@@ -14,17 +21,141 @@ void OMC_Init(float fRot) {
     Cam.sEffect = 0;
     Cam.lFollow = 0;
 }
-// The chase camera's motion arrives with the camera module; until then it looks from its
-// frame as it is.
-void OMC_Go(D3DXVECTOR3, float, int16_t, int16_t, int16_t) {}
-void OMC_Set(D3DXVECTOR3 *vBack, D3DXVECTOR3 *vLook, D3DXVECTOR3) {
-    D3DXVec3TransformCoord(vBack, vBack, &Cam.mCam);
-    D3DXVec3TransformCoord(vLook, vLook, &Cam.mCam);
+
+void OMC_Go(D3DXVECTOR3 vPos, float fRot, int16_t sAtack, int16_t sQTurn, int16_t sBoost) {
+    // The camera holds still through the first frames of a quick turn and on a heavy hit, so
+    // the player sees the turn and the blow; a lock keeps it following.
+    Cam.lFollow = 1;
+    if (sQTurn > 0 && sQTurn < 4) Cam.lFollow = 0;
+    if (sAtack != 0) Cam.lFollow = 0;
+    if (Cam.sLock == 1) Cam.lFollow = 1;
+    if (Cam.fRot == fRot) Cam.lFollow = 0;
+
+    if (Cam.lFollow) {
+        // A tenth of the whole-degree gap per frame, only toward the side of the last turn
+        // input: a hero on the other side is snapped onto, and under a degree it stays short.
+        int d = int(fRot - Cam.fRot);
+        if (d < 0) d = -d;
+        float step = float(d) * 0.1f;
+        if (Cam.sTurnLR == -1) {
+            Cam.fRot -= step;
+            if (Cam.fRot < fRot) Cam.fRot = fRot;
+        } else if (Cam.sTurnLR == 1) {
+            Cam.fRot += step;
+            if (Cam.fRot > fRot) Cam.fRot = fRot;
+        }
+    } else if (Cam.sTurnTime != 0) {
+        ++Cam.sTurnTime;
+        if (Cam.sTurnTime > 10) Cam.sTurnTime = 0;
+    }
+
+    if (sBoost == 2) {
+        Cam.fPitch -= 1.0f;
+        if (Cam.fPitch < -20.0f) Cam.fPitch = -20.0f;
+    } else if (sBoost == 3) {
+        Cam.fPitch += 1.0f;
+        if (Cam.fPitch > 20.0f) Cam.fPitch = 20.0f;
+    } else if (Cam.fPitch > -1.0f && Cam.fPitch < 1.0f) {
+        Cam.fPitch = 0.0f;
+    } else {
+        Cam.fPitch += Cam.fPitch > 0.0f ? -1.0f : 1.0f;
+        if (Cam.fPitch > -1.0f && Cam.fPitch < 1.0f) Cam.fPitch = 0.0f;
+    }
+
+    D3DXMATRIX mRot, mTrans;
+    MatRotYawPitchRoll(&mRot, Cam.fRot * kDeg, Cam.fPitch * kDeg, 0.0f);
+    MatTrans(&mTrans, vPos.x, vPos.y, vPos.z);
+    D3DXMatrixMultiply(&Cam.mCam, &mRot, &mTrans);
+
+    switch (Cam.sEffect) {
+    case 0:
+        if (sBoost != 0) {
+            // A dive widens the view faster and further than level flight.
+            float a = sBoost == 3 ? 3.0f : 1.0f;
+            Cam.fFov += a;
+            if (Cam.fFov > 69.0f + a) Cam.fFov = 69.0f + a;
+        } else if (Cam.fFov != 60.0f) {
+            Cam.fFov -= 1.0f;
+            if (Cam.fFov < 60.0f) Cam.fFov = 60.0f;
+        }
+        break;
+    case 1: // crushing-hit zoom
+        Cam.fFov += 1.5f;
+        if (Cam.fFov > 120.0f) {
+            Cam.fFov = 120.0f;
+            Cam.sEffect = 2;
+        }
+        Cam.vShift.z = -5.0f;
+        break;
+    case 2:
+        Cam.fFov = 60.0f;
+        Cam.sEffect = 0;
+        Cam.vShift.z = 0.0f;
+        break;
+    case 3: // pull-back; the eye stays back until the next OMC_Init
+        Cam.vShift.z -= 0.2f;
+        if (Cam.vShift.z < -5.5f) {
+            Cam.vShift.z = -5.5f;
+            Cam.sEffect = 0;
+        }
+        break;
+    case 4: // long pull-back and rise
+        Cam.vShift.y += 0.2f;
+        if (Cam.vShift.y > 10.5f) Cam.vShift.y = 10.5f;
+        Cam.vShift.z -= 0.2f;
+        if (Cam.vShift.z < -15.5f) {
+            Cam.vShift.z = -15.5f;
+            Cam.sEffect = 0;
+        }
+        break;
+    case 5:
+        Cam.vShift = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+        Cam.sEffect = 0;
+        break;
+    default:
+        break;
+    }
 }
+
+void GetLockRot(D3DXMATRIX *out, D3DXVECTOR3 vLock) {
+    D3DXVECTOR3 axis;
+    float angle = Chase(Cam.mCam, vLock, &axis);
+    if (axis.x == 0.0f && axis.y == 0.0f) {
+        // The boss lies on the forward axis itself, so there is no axis to turn about. Ahead
+        // needs no turn; behind, a rotation about the zero axis would mirror the whole frame
+        // and stand the eye on its head, so the camera turns round about its own up axis.
+        if (angle > 90.0f)
+            MatRotY(out, 180.0f * kDeg);
+        else
+            MatIdent(out);
+        return;
+    }
+    D3DXMatrixRotationAxis(out, &axis, angle * kDeg);
+}
+
+void OMC_Set(D3DXVECTOR3 *vBack, D3DXVECTOR3 *vLook, D3DXVECTOR3 vLock) {
+    if (Cam.sLock == 0) {
+        D3DXVec3TransformCoord(vLook, vLook, &Cam.mCam);
+        D3DXVec3TransformCoord(vBack, vBack, &Cam.mCam);
+        return;
+    }
+    // Locked on: the look-at point sits at the boss, the eye stays behind the hero swung
+    // round so that the boss is ahead, one unit further back than in the free view.
+    vBack->z -= 1.0f;
+    D3DXMATRIX R, T, m;
+    GetLockRot(&R, vLock);
+    MatTrans(&T, vLock.x, vLock.y, vLock.z);
+    D3DXMatrixMultiply(&m, &R, &T);
+    D3DXVec3TransformCoord(vLook, vLook, &m);
+    D3DXMatrixMultiply(&mLockOn, &R, &Cam.mCam);
+    D3DXVec3TransformCoord(vBack, vBack, &mLockOn);
+}
+
 D3DXMATRIX *GetCamMat(D3DXMATRIX *out) {
-    *out = Cam.mCam;
+    *out = Cam.sLock != 0 ? mLockOn : Cam.mCam;
     return out;
 }
+
 void SetViewport(D3DVIEWPORT9 v, int x, int y, int w, int h) {
     v.X = DWORD(x);
     v.Y = DWORD(y);

@@ -1,4 +1,5 @@
-// The chase camera.
+// The chase camera: trails the hero with a lag, tilts and widens while boosting, locks onto
+// the boss and plays the camera effects during which the rest of the game stands still.
 #pragma once
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx/d3dx9math.h"
@@ -7,7 +8,7 @@
 struct _OMC {
     D3DXVECTOR3 vShift; // eye offset of the running effect
     D3DXMATRIX mCam;    // camera frame
-    int16_t sTurnLR;
+    int16_t sTurnLR;    // side of the hero's last turn input: -1, +1, 0 none yet
     int16_t sTurnTime;
     float fRot; // yaw, degrees
     float fPitch;
@@ -18,10 +19,14 @@ struct _OMC {
 };
 
 extern _OMC Cam;
+extern D3DXMATRIX mLockOn; // the camera frame swung toward the boss while locked on
 
 void OMC_Init(float fRot);
 void OMC_Go(D3DXVECTOR3 vPos, float fRot, int16_t sAtack, int16_t sQTurn, int16_t sBoost);
 void OMC_Set(D3DXVECTOR3 *vBack, D3DXVECTOR3 *vLook, D3DXVECTOR3 vLock);
+// The turn (in the camera's own frame) that swings the camera's forward axis onto vLock.
+// Shared by OMC_Set and the billboards so that sprites face the eye the view was built from.
+void GetLockRot(D3DXMATRIX *out, D3DXVECTOR3 vLock);
 D3DXMATRIX *GetCamMat(D3DXMATRIX *out);
 // Fills the viewport's rectangle (depth 0..1) and sets it on the device.
 void SetViewport(D3DVIEWPORT9 v, int x, int y, int w, int h);

@@ -1,0 +1,9 @@
+// A posed rigid part: the hero's body parts, the weapons' parts, boss 1's hair and arms and
+// the batteries.
+#pragma once
+#include "platform/d3dx/d3dx9math.h"
+
+struct _OBJS {
+    D3DXMATRIX mObj; // world matrix of the part, rebuilt every frame
+    float Rot[3];    // joint angles in degrees about x, y and z
+};

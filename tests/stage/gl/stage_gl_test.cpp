@@ -1,0 +1,188 @@
+// The three stages on the OpenGL device, drawn the way the in-game frame draws them (sky with
+// fog off, the props, the batteries, the ground chips, the overhead view in its corner), from
+// the hero's start and from above. Each picture is saved under <build>/drawing_shots for a
+// person to look at; the checks read pixels at chosen places.
+#include "gfx/drawing_fixture.h"
+
+#include "app/globals.h"
+#include "math/matrix.h"
+#include "platform/win/files.h"
+#include "stage/battery.h"
+#include "stage/camera.h"
+#include "stage/map.h"
+#include "stage/mapchip.h"
+#include "stage/sky.h"
+#include "stage/skyview.h"
+
+#include <cstdlib>
+
+namespace {
+
+using drawtest::Pixel;
+
+int R(uint32_t c) {
+    return int((c >> 16) & 0xff);
+}
+int G(uint32_t c) {
+    return int((c >> 8) & 0xff);
+}
+int B(uint32_t c) {
+    return int(c & 0xff);
+}
+
+class StageGl : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        drawing = new drawtest::Drawing(false);
+        qm::SetAssetRoot(QM_DATA_DIR);
+        if (!drawing->ok()) return;
+        D3DLIGHT9 light{};
+        light.Type = D3DLIGHT_DIRECTIONAL;
+        light.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
+        light.Ambient = {0.4f, 0.4f, 0.4f, 1.0f};
+        light.Direction = {1.0f, -1.0f, 1.0f};
+        drawing->dev()->SetLight(0, &light);
+        drawing->dev()->LightEnable(0, TRUE);
+        LoadBattery();
+        SkyView_Init();
+    }
+    static void TearDownTestSuite() {
+        Map_Release();
+        MapChip_Release();
+        ReleaseBg();
+        ReleaseBattery();
+        SkyView_Release();
+        delete drawing;
+        drawing = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(drawing->ok()) << "no OpenGL device (run under Xvfb)"; }
+
+    // Loads stage n as the loading screen does, with a fixed sky and fog.
+    static void Load(int16_t n, int16_t fog) {
+        std::srand(5);
+        NowPlaying = n;
+        Map_Load(n);
+        MapChip_Load(n);
+        if (n != 2) InitBg(n == 1 ? 0 : 1);
+        SetFogColor(fog);
+        InitBattery(n);
+    }
+
+    // One frame seen from eye toward look, with the overhead view over the hero at `hero`.
+    static std::vector<uint8_t> Frame(D3DXVECTOR3 eye, D3DXVECTOR3 look, D3DXVECTOR3 hero,
+                                      bool overhead) {
+        IDirect3DDevice9 *dev = drawing->dev();
+        dev->BeginScene();
+        D3DVIEWPORT9 vp{};
+        SetViewport(vp, 0, 0, 640, 480);
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+        D3DXMATRIX view, proj;
+        D3DXVECTOR3 up(0, 1, 0);
+        D3DXMatrixLookAtLH(&view, &eye, &look, &up);
+        D3DXMatrixPerspectiveFovLH(&proj, 60 * 0.017453292f, 1.3333334f, 1, 1500);
+        dev->SetTransform(D3DTS_VIEW, &view);
+        dev->SetTransform(D3DTS_PROJECTION, &proj);
+        SetFog();
+        if (NowPlaying != 2) {
+            dev->SetRenderState(D3DRS_FOGENABLE, FALSE);
+            DrawBg();
+            dev->SetRenderState(D3DRS_FOGENABLE, TRUE);
+        }
+        Map_Render();
+        for (DENCHI &d : De)
+            d.sState = 1;
+        DrawBattery();
+        dev->SetRenderState(D3DRS_LIGHTING, FALSE);
+        dev->SetRenderState(D3DRS_FOGENABLE, FALSE);
+        dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+        MapChip(hero);
+        MapChip_Render(0);
+        dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        dev->SetRenderState(D3DRS_LIGHTING, TRUE);
+        if (overhead) {
+            SetViewport(vp, 0, 0, 150, 150);
+            dev->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+            D3DXVECTOR3 e(hero.x, 200, hero.z), l(hero.x, 0, hero.z + 1);
+            D3DXMatrixLookAtLH(&view, &e, &l, &up);
+            D3DXMatrixPerspectiveFovLH(&proj, 1.0471976f, 1.3333334f, 1, 1500);
+            dev->SetTransform(D3DTS_VIEW, &view);
+            dev->SetTransform(D3DTS_PROJECTION, &proj);
+            D3DXMATRIX mHero;
+            MatTrans(&mHero, hero.x, hero.y, hero.z);
+            SkyView_Render(mHero);
+            dev->SetRenderState(D3DRS_FOGENABLE, TRUE);
+        }
+        return drawing->EndFrame();
+    }
+
+    // The view from behind the hero standing at (x, z) facing +z.
+    static std::vector<uint8_t> FromStart(float x, float z) {
+        D3DXVECTOR3 hero(x, 1.55f, z);
+        return Frame(hero + D3DXVECTOR3(0, 2.3f, -4.5f), hero + D3DXVECTOR3(0, 0.4f, 3), hero,
+                     true);
+    }
+    static std::vector<uint8_t> FromAbove() {
+        return Frame(D3DXVECTOR3(337, 520, 120), D3DXVECTOR3(337, 0, 400),
+                     D3DXVECTOR3(337, 1.55f, 377), false);
+    }
+
+    static drawtest::Drawing *drawing;
+};
+drawtest::Drawing *StageGl::drawing = nullptr;
+
+TEST_F(StageGl, the_yard_shows_lawn_fence_and_sky_from_the_start) {
+    Load(1, 0);
+    auto shot = FromStart(20, 20);
+    drawtest::SavePng("stage1_start", shot);
+    uint32_t lawn = Pixel(shot, 400, 470);
+    EXPECT_GT(G(lawn), R(lawn)) << std::hex << lawn;
+    EXPECT_GT(G(lawn), B(lawn)) << std::hex << lawn;
+    uint32_t sky = Pixel(shot, 400, 20);
+    EXPECT_FALSE(R(sky) < 40 && G(sky) < 40 && B(sky) > 200) << "the blue clear shows: no sky";
+    // The overhead panel tints its corner green.
+    uint32_t corner = Pixel(shot, 10, 10);
+    EXPECT_GT(G(corner), R(corner)) << std::hex << corner;
+
+    auto above = FromAbove();
+    drawtest::SavePng("stage1_above", above);
+    // The yard fills the middle of the picture from above.
+    uint32_t middle = Pixel(above, 320, 240);
+    EXPECT_GT(G(middle), B(middle)) << std::hex << middle;
+}
+
+TEST_F(StageGl, the_kitchen_shows_its_tiled_floor_and_walls_and_no_sky) {
+    Load(2, 0);
+    auto shot = FromStart(20, 20);
+    drawtest::SavePng("stage2_start", shot);
+    for (int y : {20, 240, 470}) {
+        uint32_t p = Pixel(shot, 400, y);
+        EXPECT_FALSE(R(p) < 40 && G(p) < 40 && B(p) > 200) << "blue clear at y " << y;
+    }
+    auto above = FromAbove();
+    drawtest::SavePng("stage2_above", above);
+}
+
+TEST_F(StageGl, the_open_ground_lies_under_a_dark_sky) {
+    Load(3, 2);
+    auto shot = FromStart(20, 20);
+    drawtest::SavePng("stage3_start", shot);
+    uint32_t ground = Pixel(shot, 400, 470);
+    EXPECT_GT(R(ground), B(ground)) << std::hex << ground; // earth, not the clear
+    auto above = FromAbove();
+    drawtest::SavePng("stage3_above", above);
+}
+
+TEST_F(StageGl, the_sky_turns) {
+    Load(1, 0);
+    Roll = 0;
+    auto a = FromStart(20, 20);
+    Roll = 60;
+    auto b = FromStart(20, 20);
+    drawtest::SavePng("stage1_sky_turned", b);
+    int differ = 0;
+    for (int x = 160; x < 640; x += 16)
+        differ += Pixel(a, x, 30) != Pixel(b, x, 30);
+    EXPECT_GT(differ, 5);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// What the ground circles and the overhead view hand the device: read back from the headless
+// device's draw log.
+#include "stage_fixture.h"
+
+#include "boss/boss.h"
+#include "effects/circle.h"
+#include "enemy/enemy.h"
+#include "gfx/texture.h"
+#include "stage/battery.h"
+#include "stage/skyview.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using stagetest::Stage;
+
+std::vector<_TLVERTEX> Vertices(const qm::DrawRecord &r) {
+    std::vector<_TLVERTEX> v(r.vertices.size() / sizeof(_TLVERTEX));
+    std::memcpy(v.data(), r.vertices.data(), v.size() * sizeof(_TLVERTEX));
+    return v;
+}
+
+class Logged : public Stage {
+  protected:
+    void SetUp() override {
+        Stage::SetUp();
+        qm::SetDrawLogEnabled(true);
+        qm::ClearDrawLog();
+    }
+    void TearDown() override { qm::SetDrawLogEnabled(false); }
+};
+
+TEST_F(Logged, the_wind_ring_flickers_every_second_frame_and_closes_its_seam) {
+    std::srand(11);
+    sHLock = 0;
+    SurcleHeight();
+    float first[19];
+    std::memcpy(first, swHeight, sizeof(first));
+    EXPECT_EQ(sHLock, 1);
+    SurcleHeight(); // the frame between keeps the edge
+    EXPECT_EQ(std::memcmp(first, swHeight, sizeof(first)), 0);
+    SurcleHeight();
+    EXPECT_NE(std::memcmp(first, swHeight, sizeof(first)), 0);
+
+    SurcleWind(2.5f, 99.0f, 0x80FFFFFF);
+    const auto &log = qm::DrawLog();
+    ASSERT_EQ(log.size(), 18u);
+    for (size_t i = 0; i < log.size(); ++i) {
+        auto v = Vertices(log[i]);
+        ASSERT_EQ(v.size(), 4u);
+        for (int k : {0, 1}) { // the top edge, whatever r2 asks for
+            float h = v[size_t(k)].Pos.y;
+            float radius = std::hypot(v[size_t(k)].Pos.x, v[size_t(k)].Pos.z);
+            EXPECT_GE(h, 0.5f);
+            EXPECT_LE(h, 0.99f + 1e-6f);
+            EXPECT_NEAR(radius, 2 * h + 3, 1e-4f);
+        }
+        EXPECT_NEAR(std::hypot(v[2].Pos.x, v[2].Pos.z), 2.5f, 1e-4f);
+        EXPECT_FLOAT_EQ(v[2].Pos.y, -1.0f);
+        EXPECT_EQ(v[0].Color, 0x80FFFFFFu);
+    }
+    // The last segment's end meets the first segment's start.
+    auto last = Vertices(log[17]), first0 = Vertices(log[0]);
+    EXPECT_NEAR(last[0].Pos.x, first0[1].Pos.x, 1e-4f);
+    EXPECT_NEAR(last[0].Pos.y, first0[1].Pos.y, 1e-6f);
+}
+
+TEST_F(Logged, the_dome_is_the_upper_half_only_and_the_lap_ring_alternates_halves) {
+    HalfSphere(0xFFFFFFFF);
+    const auto &log = qm::DrawLog();
+    ASSERT_EQ(log.size(), 90u);
+    float lowest = 10;
+    for (const auto &r : log)
+        for (const _TLVERTEX &v : Vertices(r)) {
+            lowest = std::min(lowest, v.Pos.y);
+            EXPECT_LE(std::hypot(std::hypot(v.Pos.x, v.Pos.z), v.Pos.y), 3.7f + 1e-4f);
+        }
+    EXPECT_NEAR(lowest, 0.0f, 1e-5f);
+    auto rim = Vertices(log[89]);
+    EXPECT_NEAR(std::hypot(rim[2].Pos.x, rim[2].Pos.z), 3.7f, 1e-4f);
+
+    qm::ClearDrawLog();
+    SurcleLap(1, 1, -0.4f, 0xFFFFFFFF);
+    ASSERT_EQ(qm::DrawLog().size(), 18u);
+    auto even = Vertices(qm::DrawLog()[0]), odd = Vertices(qm::DrawLog()[1]);
+    EXPECT_FLOAT_EQ(even[0].Tex.x, 1.0f);
+    EXPECT_FLOAT_EQ(even[1].Tex.x, 0.5f);
+    EXPECT_FLOAT_EQ(odd[0].Tex.x, 0.5f);
+    EXPECT_FLOAT_EQ(odd[1].Tex.x, 0.0f);
+    EXPECT_FLOAT_EQ(even[0].Pos.y, -0.4f);
+}
+
+TEST_F(Logged, the_overhead_view_marks_the_living_mice_the_shown_batteries_and_a_fighting_boss) {
+    NowPlaying = 2;
+    for (_Enemy &e : En)
+        e.Status = -2;
+    En[3].Status = 0;  // beyond sight: still shown
+    En[7].Status = 1;  // alive
+    En[9].Status = -1; // knocked out
+    for (DENCHI &d : De) {
+        d.sState = 1;
+        d.vPos = D3DXVECTOR3(50, 0.3f, 50);
+    }
+    De[2].sState = 2; // being collected: hidden on the map
+    Boss2.bFlg = 2;
+    D3DXMATRIX hero;
+    D3DXMatrixTranslation(&hero, 300, 40, 300);
+    SkyView_Render(hero);
+    // Panel, hero, wedge, 4 batteries, 2 mice.
+    EXPECT_EQ(qm::DrawLog().size(), 9u);
+    EXPECT_FLOAT_EQ(qm::DrawLog()[1].world._42, 0.0f) << "the hero's marker lies on the ground";
+
+    qm::ClearDrawLog();
+    Boss2.bFlg = 3;
+    SkyView_Render(hero);
+    ASSERT_EQ(qm::DrawLog().size(), 10u);
+    auto boss = Vertices(qm::DrawLog()[9]);
+    EXPECT_FLOAT_EQ(boss[1].Pos.x, 5.0f) << "stage 2's boss marker keeps the mouse size";
+
+    DWORD v = 0;
+    device->dev()->GetRenderState(D3DRS_LIGHTING, &v);
+    EXPECT_EQ(v, DWORD(TRUE));
+    device->dev()->GetRenderState(D3DRS_DESTBLEND, &v);
+    EXPECT_EQ(v, DWORD(D3DBLEND_INVSRCALPHA));
+    Boss2.bFlg = 0;
+    for (_Enemy &e : En)
+        e.Status = -2;
+}
+
+} // namespace

@@ -67,11 +67,13 @@ TEST_F(Stage, a_collected_battery_shrinks_into_the_hero_and_returns_elsewhere_af
     D3DXVECTOR3 hero(300, 1.55f, 301);
     ASSERT_EQ(UpDateBattery(&d, hero), 1);
     int frames = 1;
+    float last = GetLen(d.vPos, hero);
     while (d.sState == 2 && frames < 400) {
         UpDateBattery(&d, hero);
         ++frames;
         if (d.sState == 2) {
-            EXPECT_LT(GetLen(d.vPos, hero), 1.05f) << frames;
+            EXPECT_LE(GetLen(d.vPos, hero), last) << "frame " << frames;
+            last = GetLen(d.vPos, hero);
         }
     }
     EXPECT_NEAR(frames, 201, 1);

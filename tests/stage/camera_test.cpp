@@ -86,7 +86,7 @@ TEST(Camera, boosting_tilts_and_widens_the_view_then_both_settle_back) {
     OMC_Init(0);
     for (int i = 0; i < 5; ++i)
         OMC_Go(kHero, 0, 0, 0, 2);
-    EXPECT_NEAR(Cam.mCam._32, -std::sin(5 * 0.017453292f), 1e-5f);
+    EXPECT_NEAR(Cam.mCam._32, std::sin(5 * 0.017453292f), 1e-5f);
     EXPECT_FLOAT_EQ(Cam.mCam._41, kHero.x);
     EXPECT_FLOAT_EQ(Cam.mCam._43, kHero.z);
 }

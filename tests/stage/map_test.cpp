@@ -82,7 +82,13 @@ TEST_F(Stage, kitchen_probes_follow_fridge_counter_table_and_chair) {
 }
 
 TEST_F(Stage, open_ground_has_no_prop_in_reach_before_the_warship_fights) {
+    Play(2);
     Play(3);
+    // Nothing of the kitchen survives into the next stage's load.
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(xMapObj[i].lpMesh, nullptr) << "prop " << i;
+    for (const EXFILE &x : xMapHan)
+        EXPECT_EQ(x.lpMesh, nullptr);
     // Parked by the stage load itself: the hero's first probe comes before the frame driver
     // parks it.
     EXPECT_EQ(MapObj[1].vPos, D3DXVECTOR3(1000, 0, 1000));

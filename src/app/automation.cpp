@@ -196,6 +196,13 @@ bool ParseOptions(int argc, char **argv, Options &o, std::string &error) {
         } else if (a == "--data") {
             if (!(v = value("--data"))) return false;
             o.dataDir = v;
+        } else if (a == "--stage") {
+            long n;
+            if (!(v = value("--stage")) || !ParseLong(v, n) || n < 1 || n > 3) {
+                if (error.empty()) error = "--stage needs 1, 2 or 3";
+                return false;
+            }
+            o.stage = int16_t(n);
         } else {
             error = "unknown option '" + a + "'";
             return false;

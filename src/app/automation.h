@@ -24,6 +24,7 @@ struct Options {
     std::string tracePath;    // --trace
     std::string statsPath;    // --stats
     std::string dataDir;      // --data
+    int16_t stage = 1;        // --stage: where a new game from the title begins
 };
 
 // Parses argv; on an error writes a message to stderr and returns false.

@@ -1,9 +1,11 @@
 #include "frontend/title.h"
 
+#include "app/automation.h"
 #include "app/globals.h"
 #include "app/input.h"
 #include "app/winmain.h"
 #include "audio/sound.h"
+#include "frontend/result.h"
 #include "frontend/scene.h"
 #include "gfx/mesh.h"
 #include "gfx/rendertex.h"
@@ -114,9 +116,15 @@ void TitleCheck() {
     TitleRelease();
     TInit = 0;
     switch (sti.Select) {
-    case 0:
-        SetLoadLoop(1);
+    case 0: {
+        // A new game; --stage lets tests and demos begin it further on, with the stages
+        // skipped counting no knock-outs.
+        int16_t first = qm::Automation().stage;
+        for (int16_t st = 1; st < first; ++st)
+            SetStageKO(0, st);
+        SetLoadLoop(first);
         break;
+    }
     case 1:
         SetLoadLoop(6);
         break;

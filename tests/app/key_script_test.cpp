@@ -38,9 +38,9 @@ TEST(KeyScript, RejectsMalformedLinesWithTheirNumber) {
 }
 
 TEST(Options, ParseFlagsAndRejectMistakes) {
-    const char *good[] = {"quillmoor", "--headless", "--frames",   "600",    "--seed",
-                          "7",         "--shot",     "60:out.png", "--shot", "61:b.png",
-                          "--trace",   "t.txt",      "--data",     "/d"};
+    const char *good[] = {"quillmoor", "--headless", "--frames", "600",      "--seed",  "7",
+                          "--shot",    "60:out.png", "--shot",   "61:b.png", "--trace", "t.txt",
+                          "--data",    "/d",         "--stage",  "3"};
     qm::Options o;
     std::string error;
     ASSERT_TRUE(qm::ParseOptions(int(std::size(good)), const_cast<char **>(good), o, error))
@@ -54,10 +54,12 @@ TEST(Options, ParseFlagsAndRejectMistakes) {
     EXPECT_EQ(o.shots[0].frame, 60);
     EXPECT_EQ(o.shots[0].path, "out.png");
     EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_EQ(o.stage, 3);
 
     const std::vector<std::vector<const char *>> bad = {
         {"q", "--frames"},     {"q", "--frames", "ten"}, {"q", "--shot", "out.png"},
-        {"q", "--shot", "5:"}, {"q", "--bogus"},         {"q", "--frames", "-1"}};
+        {"q", "--shot", "5:"}, {"q", "--bogus"},         {"q", "--frames", "-1"},
+        {"q", "--stage", "0"}, {"q", "--stage", "4"},    {"q", "--stage"}};
     for (const auto &args : bad) {
         qm::Options x;
         std::string e;

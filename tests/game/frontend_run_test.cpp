@@ -42,17 +42,17 @@ class FrontEndRun : public ::testing::Test {
         if (!HasFailure()) fs::remove_all(dir_);
     }
 
-    FrontRun Play(const std::string &keys, int frames) {
+    FrontRun Play(const std::string &keys, int frames, const std::string &flags = "") {
         {
             std::ofstream f(dir_ / "keys.txt");
             f << keys;
         }
         fs::path trace = dir_ / "trace.txt", log = dir_ / "log.txt";
-        std::string cmd = "XDG_DATA_HOME='" + (dir_ / "home").string() +
-                          "' '" QM_GAME_EXE "' --headless --seed 7 --data '" QM_DATA_DIR
-                          "' --frames " +
-                          std::to_string(frames) + " --input '" + (dir_ / "keys.txt").string() +
-                          "' --trace '" + trace.string() + "' > '" + log.string() + "' 2>&1";
+        std::string cmd =
+            "XDG_DATA_HOME='" + (dir_ / "home").string() +
+            "' '" QM_GAME_EXE "' --headless --seed 7 --data '" QM_DATA_DIR "' --frames " +
+            std::to_string(frames) + " --input '" + (dir_ / "keys.txt").string() + "' --trace '" +
+            trace.string() + "' " + flags + " > '" + log.string() + "' 2>&1";
         int status = std::system(cmd.c_str());
         FrontRun r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -182,6 +182,17 @@ TEST_F(FrontEndRun, start_loads_stage_1_and_pause_then_boost_returns_to_the_titl
     EXPECT_EQ(r.frames.at(80).at("bgm"), "2");
     EXPECT_EQ(r.frames.at(90).at("scene"), "8");
     EXPECT_EQ(r.frames.at(90).at("pause"), "0");
+}
+
+TEST_F(FrontEndRun, a_new_game_begins_at_the_stage_asked_for) {
+    for (int stage : {2, 3}) {
+        FrontRun r = Play("5 attack\n", 80, "--stage " + std::to_string(stage));
+        ASSERT_EQ(r.exitCode, 0) << r.log;
+        auto runs = Runs(r);
+        ASSERT_GE(runs.size(), 3u) << Scenes(r);
+        EXPECT_EQ(runs[1], std::make_pair(8, 51));
+        EXPECT_EQ(runs[2].first, stage);
+    }
 }
 
 TEST_F(FrontEndRun, damaged_saves_never_stop_the_program) {

@@ -2,6 +2,7 @@
 
 #include "app/gameloop.h"
 #include "app/winmain.h"
+#include "enemy/special.h"
 #include "gfx/texture.h"
 #include "math/gmath.h"
 #include "math/matrix.h"
@@ -62,6 +63,7 @@ void InitRing(D3DXVECTOR3 vPos, float fRot, short sType) {
         r.fLife = 0.0f;
         r.Flg = 1;
         r.sType = sType;
+        ++Specials.Ring[sType == 0 ? 0 : 1];
         return;
     }
 }

@@ -9,6 +9,7 @@
 #include "audio/sound.h"
 #include "effects/attack_effect.h"
 #include "enemy/enemy_weapon.h"
+#include "enemy/special.h"
 #include "gfx/texture.h"
 #include "math/collision.h"
 #include "math/gmath.h"
@@ -186,6 +187,7 @@ bool Canon_Init(D3DXVECTOR3 vPos, float fRotY, float fRotX, float G_Height, int1
             MatRotY(&r, c.fRotY * kDeg);
         MatTrans(&t, c.vPos.x, c.vPos.y, c.vPos.z);
         D3DXMatrixMultiply(&c.mPos, &r, &t);
+        ++Specials.Shell[Type == 0 ? 0 : 1];
         return true;
     }
     return false;

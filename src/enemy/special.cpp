@@ -10,6 +10,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+SPECIALTALLY Specials;
+
+void ClearSpecials() {
+    Specials = SPECIALTALLY{};
+}
+
 namespace {
 
 constexpr float kDeg = gm::DegToRad;
@@ -58,6 +64,7 @@ void Wag(_Enemy *e, D3DXMATRIX *orient) {
 }
 
 void Tackle(_Enemy *e, D3DXVECTOR3 *step, D3DXMATRIX *orient) {
+    if (e->Action == 0 && e->AcLock == 0) ++Specials.Tackle;
     ++e->Action;
     if (e->AcLock == 0) {
         // The wind-up: an uneven wiggle from side to side.
@@ -242,7 +249,10 @@ void Gather(_Enemy *e, D3DXVECTOR3 *step, D3DXMATRIX *orient) {
             if (ExAtWait(&e->AcLock) == -1) Leave(e);
             break;
         case 4:
-            if (e->Action == 0) ExAtHolding = MakeHold(e->vPos);
+            if (e->Action == 0) {
+                ExAtHolding = MakeHold(e->vPos);
+                if (ExAtHolding != kHoldNone) ++Specials.Group;
+            }
             if (ExAtHolding == kHoldNotMade) {
                 // The hold comes from the member in slot 0; joining before it exists would
                 // join whatever group held the same number.
@@ -332,6 +342,7 @@ void Hold(_Enemy *e, D3DXVECTOR3 vTarget, float d, D3DXVECTOR3 *step, D3DXMATRIX
 void Flash(_Enemy *e, D3DXMATRIX *orient) {
     Enemy_Fall(&e->vPos, &e->fFall, e->G_Height);
     Yaw(orient, e->fRot);
+    if (e->Action == 0 && e->AcLock == 0) ++Specials.Flash;
     e->wRot += 0.05f;
     if (++e->AcLock > 2) {
         ++e->Action;

@@ -9,3 +9,15 @@
 // the cry to play this frame (-1 none).
 void Enemy_Special(_Enemy *En, D3DXVECTOR3 vTarget, float d, D3DXVECTOR3 *step, D3DXMATRIX *orient,
                    int16_t *cry);
+
+// How often each special attack has been started since the stage loaded, for the trace and
+// the whole-game tests: every kind of mouse should get to use its own.
+struct SPECIALTALLY {
+    int32_t Tackle;
+    int32_t Shell[2]; // lobbed, flat
+    int32_t Ring[2];  // sound ring, note
+    int32_t Flash;
+    int32_t Group; // holds made for a group
+};
+extern SPECIALTALLY Specials;
+void ClearSpecials();

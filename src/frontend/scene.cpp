@@ -12,6 +12,7 @@
 #include "enemy/canon.h"
 #include "enemy/enemy.h"
 #include "enemy/group.h"
+#include "enemy/special.h"
 #include "enemy/hole.h"
 #include "frontend/endscreens.h"
 #include "frontend/option.h"
@@ -207,6 +208,7 @@ void LoadGames() {
         InitHole(NextGame);
         // Nothing of the last stage's fights carries over: groups, shells and rings.
         ExAtReset();
+        ClearSpecials();
         Canon_Clear();
         ClearRing();
         for (_Enemy &e : En)

@@ -63,8 +63,9 @@ class StageGl : public ::testing::Test {
         NowPlaying = n;
         Map_Load(n);
         MapChip_Load(n);
-        if (n != 2) InitBg(n == 1 ? 0 : 1);
-        SetFogColor(fog);
+        // The first stage's fog follows the sky picture drawn, as the loading screen does it.
+        int16_t sky = n != 2 ? InitBg(n == 1 ? 0 : 1) : fog;
+        SetFogColor(n == 1 ? sky : fog);
         InitBattery(n);
     }
 
@@ -107,8 +108,10 @@ class StageGl : public ::testing::Test {
             D3DXMatrixPerspectiveFovLH(&proj, 1.0471976f, 1.3333334f, 1, 1500);
             dev->SetTransform(D3DTS_VIEW, &view);
             dev->SetTransform(D3DTS_PROJECTION, &proj);
-            D3DXMATRIX mHero;
+            D3DXMATRIX mHero, ident;
             MatTrans(&mHero, hero.x, hero.y, hero.z);
+            MatIdent(&ident); // the frame leaves the world transform at identity
+            dev->SetTransform(D3DTS_WORLD, &ident);
             SkyView_Render(mHero);
             dev->SetRenderState(D3DRS_FOGENABLE, TRUE);
         }
@@ -122,7 +125,7 @@ class StageGl : public ::testing::Test {
                      true);
     }
     static std::vector<uint8_t> FromAbove() {
-        return Frame(D3DXVECTOR3(337, 520, 120), D3DXVECTOR3(337, 0, 400),
+        return Frame(D3DXVECTOR3(337, 330, -120), D3DXVECTOR3(337, 0, 330),
                      D3DXVECTOR3(337, 1.55f, 377), false);
     }
 
@@ -139,9 +142,9 @@ TEST_F(StageGl, the_yard_shows_lawn_fence_and_sky_from_the_start) {
     EXPECT_GT(G(lawn), B(lawn)) << std::hex << lawn;
     uint32_t sky = Pixel(shot, 400, 20);
     EXPECT_FALSE(R(sky) < 40 && G(sky) < 40 && B(sky) > 200) << "the blue clear shows: no sky";
-    // The overhead panel tints its corner green.
-    uint32_t corner = Pixel(shot, 10, 10);
-    EXPECT_GT(G(corner), R(corner)) << std::hex << corner;
+    // The overhead panel tints its corner green over the brown board wall.
+    uint32_t corner = Pixel(shot, 10, 10), wall = Pixel(shot, 170, 60);
+    EXPECT_GT(G(corner) - R(corner), G(wall) - R(wall)) << std::hex << corner << " " << wall;
 
     auto above = FromAbove();
     drawtest::SavePng("stage1_above", above);

@@ -24,7 +24,9 @@ Rect r(PixBox b) {
 
 Bytes Ground() {
     Prop p;
-    p.Panel({-60, 0, 815}, {795, 0, 0}, {0, 0, -875}, {0, 1, 0}, r(kGrass));
+    // The lawn runs on outside the yard to the sky's foot, 700 round its centre at (290, 380),
+    // so a hero boosting high above the boards never sees past the world's edge.
+    p.Panel({-410, 0, 1080}, {1400, 0, 0}, {0, 0, -1400}, {0, 1, 0}, r(kGrass));
     // The board fence round the yard, seen from inside only.
     const float h = 40;
     p.Panel({-2, h, -2}, {0, 0, 759}, {0, -h, 0}, {1, 0, 0}, r(kBoards), 40);
@@ -106,6 +108,7 @@ Bytes Floor() {
         p.Panel(w.o + Vec3{0, 60, 0}, w.along, {0, -60, 0}, w.n, r(kWallTile), 30);
         p.Panel(w.o + Vec3{0, 300, 0}, w.along, {0, -240, 0}, w.n, r(kWallpaper), 60);
     }
+    p.Panel({-1, 300, -1}, {677, 0, 0}, {0, 0, 757}, {0, -1, 0}, r(kFridgeSide), 60);
     return WriteProp("KitchenFloor", p, kFloorAt, kScale2);
 }
 
@@ -217,15 +220,21 @@ Bytes Ground() {
     const Vec3 moss[] = {{120, 0, 200}, {480, 0, 120}, {560, 0, 520}, {230, 0, 620}, {380, 0, 380}};
     for (const Vec3 &m : moss)
         p.Panel(m + Vec3{-40, 0.05f, 40}, {80, 0, 0}, {0, 0, -80}, {0, 1, 0}, r(kMoss), 80);
-    // Boulders ring the field just outside where the hero may go.
+    // Boulders of all sizes ring the field just outside where the hero may go.
     int seed = 1;
-    for (float x = -40; x <= 720; x += 95) {
-        p.Rock({x, 0, -45}, {28, 18, 22}, seed++, r(kRock));
-        p.Rock({x + 40, 0, 800}, {30, 22, 24}, seed++, r(kRock));
+    auto boulder = [&](float x, float z) {
+        float k = 0.6f + 0.08f * float((seed * 7) % 9);
+        float dx = float((seed * 13) % 21) - 10, dz = float((seed * 17) % 21) - 10;
+        p.Rock({x + dx, 0, z + dz}, Vec3{28, 20, 24} * k, seed, r(kRock));
+        ++seed;
+    };
+    for (float x = -40; x <= 720; x += 70) {
+        boulder(x, -45);
+        boulder(x + 35, 800);
     }
-    for (float z = 60; z <= 700; z += 110) {
-        p.Rock({-45, 0, z}, {24, 20, 30}, seed++, r(kRock));
-        p.Rock({720, 0, z + 50}, {26, 16, 28}, seed++, r(kRock));
+    for (float z = 40; z <= 720; z += 80) {
+        boulder(-45, z);
+        boulder(720, z + 40);
     }
     return WriteProp("FieldGround", p, kGroundAt, kScale13);
 }

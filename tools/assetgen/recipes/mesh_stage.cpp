@@ -57,7 +57,7 @@ Bytes FenceHalf(bool left) {
 void SignShape(Prop &p) {
     p.Block({444, 0, 288}, {449, 62, 292}, r(kPost), r(kPost));
     p.Block({491, 0, 288}, {496, 62, 292}, r(kPost), r(kPost));
-    p.BlockFront({438, 34, 289}, {502, 66, 291}, r(kPost), r(kPost), r(kSign));
+    p.BlockFront({438, 34, 289}, {502, 66, 291}, r(kPost), r(kPost), r(kSign), 100);
 }
 
 Bytes Sign() {

@@ -253,7 +253,7 @@ bool StartAutomation(const Options &options) {
                          options.statsPath.c_str());
             return false;
         }
-        std::fprintf(g_stats, "frame,logic_us,render_us,present_us\n");
+        std::fprintf(g_stats, "frame,logic_us,render_us,present_us,draw_calls,gl_draws\n");
     }
     return true;
 }
@@ -308,8 +308,12 @@ bool FrameEnd() {
         std::fprintf(g_trace, "%s\n", line.c_str());
         std::fflush(g_trace);
     }
-    if (g_stats)
-        std::fprintf(g_stats, "%ld,%ld,%ld,%ld\n", frame, g_phaseUs[0], g_phaseUs[1], g_phaseUs[2]);
+    if (g_stats) {
+        // The frame just presented: what the game asked of the device and what reached GL.
+        DrawStats d = LastFrameDrawStats();
+        std::fprintf(g_stats, "%ld,%ld,%ld,%ld,%u,%u\n", frame, g_phaseUs[0], g_phaseUs[1],
+                     g_phaseUs[2], d.drawCalls, d.glDraws);
+    }
     for (const Shot &s : g_options.shots)
         if (s.frame == frame && !SaveBackBufferPNG(s.path.c_str()))
             std::fprintf(stderr, "quillmoor: could not save the picture of frame %ld to %s\n",

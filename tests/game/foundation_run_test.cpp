@@ -86,7 +86,7 @@ TEST(FoundationRun, StatsHaveOneRowPerFrame) {
     std::istringstream csv(ReadAll(dir / "stats.csv"));
     std::string line;
     std::getline(csv, line);
-    EXPECT_EQ(line, "frame,logic_us,render_us,present_us");
+    EXPECT_EQ(line, "frame,logic_us,render_us,present_us,draw_calls,gl_draws");
     int rows = 0;
     long total = 0;
     while (std::getline(csv, line)) {

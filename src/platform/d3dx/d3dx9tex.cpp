@@ -6,15 +6,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
 #include <set>
 #include <string>
 
+// JPEG and PNG go through libjpeg-turbo and libpng, which are maintained against damaged and
+// hostile files; stb decodes only BMP, whose header it checks before allocating.
+#include <jpeglib.h>
+#include <png.h>
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #include <stb_image.h>
 
 namespace qm {
@@ -135,16 +141,176 @@ UINT FullChainLevels(UINT w, UINT h) {
     return levels;
 }
 
+D3DXIMAGE_FILEFORMAT SniffBytes(const unsigned char *head, size_t n) {
+    if (n >= 2 && head[0] == 0xFF && head[1] == 0xD8) return D3DXIFF_JPG;
+    if (n >= 4 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G')
+        return D3DXIFF_PNG;
+    return D3DXIFF_BMP;
+}
+
 D3DXIMAGE_FILEFORMAT SniffFormat(const char *realPath) {
     unsigned char head[4] = {};
+    size_t n = 0;
     if (FILE *f = std::fopen(realPath, "rb")) {
-        size_t n = std::fread(head, 1, sizeof head, f);
+        n = std::fread(head, 1, sizeof head, f);
         std::fclose(f);
-        if (n >= 2 && head[0] == 0xFF && head[1] == 0xD8) return D3DXIFF_JPG;
-        if (n >= 4 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G')
-            return D3DXIFF_PNG;
     }
-    return D3DXIFF_BMP;
+    return SniffBytes(head, n);
+}
+
+// What a file says about itself before any pixel is decoded.
+struct PictureHeader {
+    UINT width = 0, height = 0;
+    bool hasAlpha = false;
+};
+
+const char *CheckSize(const PictureHeader &h) {
+    if (h.width == 0 || h.height == 0) return "the picture has no pixels";
+    if (h.width > kMaxPictureSide || h.height > kMaxPictureSide)
+        return "the picture is larger than 4096 pixels on a side";
+    return nullptr;
+}
+
+// libjpeg reports a fatal error through this hook, which must not return to it.
+struct JpegErrors {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void JpegFatal(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegErrors *>(cinfo->err)->jump, 1);
+}
+
+void JpegWarning(j_common_ptr, int) {
+    // Recoverable damage (a short scan, extra bytes) still decodes; the picture shows it.
+}
+
+// Only plain C objects live in this frame, so leaving it by longjmp skips no destructor; the
+// caller owns the pixels. With `pixels` null only the header is read.
+const char *DecodeJpegInto(const unsigned char *data, size_t size, PictureHeader &head,
+                           std::vector<uint32_t> *pixels) {
+    jpeg_decompress_struct cinfo;
+    JpegErrors errors;
+    cinfo.err = jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = JpegFatal;
+    errors.mgr.emit_message = JpegWarning;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return "damaged JPEG data";
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    head.width = cinfo.image_width;
+    head.height = cinfo.image_height;
+    head.hasAlpha = false;
+    const char *refused = CheckSize(head);
+    if (refused || !pixels) {
+        jpeg_destroy_decompress(&cinfo);
+        return refused;
+    }
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_width != head.width || cinfo.output_height != head.height ||
+        cinfo.output_components != 4) {
+        jpeg_destroy_decompress(&cinfo);
+        return "unsupported JPEG layout";
+    }
+    // BGRX bytes are one little-endian 0xXXRRGGBB word per pixel; the alpha is set below.
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row =
+            reinterpret_cast<JSAMPROW>(pixels->data() + size_t(cinfo.output_scanline) * head.width);
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return nullptr;
+}
+
+const char *DecodeJpeg(const std::vector<unsigned char> &file, PictureHeader &head,
+                       ArgbImage *out) {
+    if (!out) return DecodeJpegInto(file.data(), file.size(), head, nullptr);
+    // The header pass sizes the pixels before the decoding pass fills them.
+    if (const char *why = DecodeJpegInto(file.data(), file.size(), head, nullptr)) return why;
+    out->pixels.assign(size_t(head.width) * head.height, 0u);
+    if (const char *why = DecodeJpegInto(file.data(), file.size(), head, &out->pixels)) return why;
+    for (uint32_t &p : out->pixels)
+        p |= 0xFF000000u;
+    return nullptr;
+}
+
+const char *DecodePng(const std::vector<unsigned char> &file, PictureHeader &head, ArgbImage *out) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, file.data(), file.size()))
+        return "damaged PNG data";
+    head.width = png.width;
+    head.height = png.height;
+    head.hasAlpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    const char *refused = CheckSize(head);
+    if (refused || !out) {
+        png_image_free(&png);
+        return refused;
+    }
+    // BGRA bytes are one little-endian 0xAARRGGBB word per pixel.
+    png.format = PNG_FORMAT_BGRA;
+    out->pixels.assign(size_t(head.width) * head.height, 0u);
+    if (!png_image_finish_read(&png, nullptr, out->pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return "damaged PNG data";
+    }
+    return nullptr;
+}
+
+const char *DecodeBmp(const std::vector<unsigned char> &file, PictureHeader &head, ArgbImage *out) {
+    if (file.size() > size_t(INT32_MAX)) return "the file is too large";
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(file.data(), int(file.size()), &w, &h, &comp))
+        return stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+    head.width = UINT(std::max(w, 0));
+    head.height = UINT(std::max(h, 0));
+    head.hasAlpha = comp == 2 || comp == 4;
+    const char *refused = CheckSize(head);
+    if (refused || !out) return refused;
+    unsigned char *rgba = stbi_load_from_memory(file.data(), int(file.size()), &w, &h, &comp, 4);
+    if (!rgba || UINT(w) != head.width || UINT(h) != head.height) {
+        if (rgba) stbi_image_free(rgba);
+        return stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+    }
+    out->pixels.resize(size_t(w) * size_t(h));
+    for (size_t i = 0; i < out->pixels.size(); ++i) {
+        const unsigned char *p = rgba + i * 4;
+        out->pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) |
+                         uint32_t(p[2]);
+    }
+    stbi_image_free(rgba);
+    return nullptr;
+}
+
+bool ReadWholeFile(const char *realPath, std::vector<unsigned char> &bytes) {
+    std::ifstream in(realPath, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Reads the header, refuses what is too large, then decodes when `out` is given. Returns null
+// on success, else why the picture cannot be used.
+const char *ReadPicture(const char *realPath, PictureHeader &head, ArgbImage *out,
+                        D3DXIMAGE_FILEFORMAT *format) {
+    std::vector<unsigned char> file;
+    if (!ReadWholeFile(realPath, file)) return "cannot open the file";
+    D3DXIMAGE_FILEFORMAT kind = SniffBytes(file.data(), file.size());
+    if (format) *format = kind;
+    const char *why = kind == D3DXIFF_JPG   ? DecodeJpeg(file, head, out)
+                      : kind == D3DXIFF_PNG ? DecodePng(file, head, out)
+                                            : DecodeBmp(file, head, out);
+    if (!why && out) {
+        out->width = head.width;
+        out->height = head.height;
+    }
+    return why;
 }
 
 bool WriteLevel(IDirect3DTexture9 *tex, UINT level, const ArgbImage &img) {
@@ -160,23 +326,20 @@ bool WriteLevel(IDirect3DTexture9 *tex, UINT level, const ArgbImage &img) {
 
 } // namespace
 
-bool DecodeImageFile(const char *realPath, ArgbImage &out, bool *hasAlpha) {
-    int w = 0, h = 0, comp = 0;
-    unsigned char *rgba = stbi_load(realPath, &w, &h, &comp, 4);
-    if (!rgba || w <= 0 || h <= 0) {
-        if (rgba) stbi_image_free(rgba);
+bool DecodeImageFile(const char *realPath, ArgbImage &out, bool *hasAlpha, const char **why) {
+    PictureHeader head;
+    const char *failed = nullptr;
+    try {
+        failed = ReadPicture(realPath, head, &out, nullptr);
+    } catch (const std::bad_alloc &) {
+        failed = "out of memory";
+    }
+    if (why) *why = failed;
+    if (failed) {
+        out = ArgbImage{};
         return false;
     }
-    out.width = UINT(w);
-    out.height = UINT(h);
-    out.pixels.resize(size_t(w) * size_t(h));
-    for (size_t i = 0; i < out.pixels.size(); ++i) {
-        const unsigned char *p = rgba + i * 4;
-        out.pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) |
-                        uint32_t(p[2]);
-    }
-    stbi_image_free(rgba);
-    if (hasAlpha) *hasAlpha = comp == 2 || comp == 4;
+    if (hasAlpha) *hasAlpha = head.hasAlpha;
     return true;
 }
 
@@ -231,32 +394,36 @@ ArgbImage ResizeImage(const ArgbImage &src, UINT w, UINT h, DWORD filter) {
 HRESULT D3DXGetImageInfoFromFileA(LPCSTR pSrcFile, D3DXIMAGE_INFO *pSrcInfo) {
     if (!pSrcFile || !pSrcInfo) return D3DERR_INVALIDCALL;
     std::string real = qm::ResolveAssetPath(pSrcFile);
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info(real.c_str(), &w, &h, &comp)) return D3DXERR_INVALIDDATA;
-    pSrcInfo->Width = UINT(w);
-    pSrcInfo->Height = UINT(h);
+    qm::PictureHeader head;
+    D3DXIMAGE_FILEFORMAT format = D3DXIFF_BMP;
+    try {
+        if (qm::ReadPicture(real.c_str(), head, nullptr, &format)) return D3DXERR_INVALIDDATA;
+    } catch (const std::bad_alloc &) {
+        return E_OUTOFMEMORY;
+    }
+    pSrcInfo->Width = head.width;
+    pSrcInfo->Height = head.height;
     pSrcInfo->Depth = 1;
     pSrcInfo->MipLevels = 1;
-    pSrcInfo->Format = (comp == 4 || comp == 2) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    pSrcInfo->Format = head.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     pSrcInfo->ResourceType = D3DRTYPE_TEXTURE;
-    pSrcInfo->ImageFileFormat = qm::SniffFormat(real.c_str());
+    pSrcInfo->ImageFileFormat = format;
     return D3D_OK;
 }
 
-HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *pDevice, LPCSTR pSrcFile, UINT Width,
-                                     UINT Height, UINT MipLevels, DWORD Usage, D3DFORMAT Format,
-                                     D3DPOOL Pool, DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
-                                     D3DXIMAGE_INFO *pSrcInfo, PALETTEENTRY *,
-                                     IDirect3DTexture9 **ppTexture) {
-    if (ppTexture) *ppTexture = nullptr;
-    if (!pDevice || !pSrcFile || !ppTexture) return D3DERR_INVALIDCALL;
+namespace qm {
+namespace {
 
-    std::string real = qm::ResolveAssetPath(pSrcFile);
+HRESULT CreateTextureFromPicture(IDirect3DDevice9 *pDevice, LPCSTR pSrcFile,
+                                 const std::string &real, UINT Width, UINT Height, UINT MipLevels,
+                                 DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                                 DWORD MipFilter, D3DCOLOR ColorKey, D3DXIMAGE_INFO *pSrcInfo,
+                                 IDirect3DTexture9 **ppTexture) {
     qm::ArgbImage img;
     bool hasAlpha = false;
-    if (!qm::DecodeImageFile(real.c_str(), img, &hasAlpha)) {
-        qm::ReportOnce(pSrcFile, real,
-                       stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+    const char *why = nullptr;
+    if (!qm::DecodeImageFile(real.c_str(), img, &hasAlpha, &why)) {
+        qm::ReportOnce(pSrcFile, real, why ? why : "unreadable");
         return D3DXERR_INVALIDDATA;
     }
     if (pSrcInfo) {
@@ -304,6 +471,29 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *pDevice, LPCSTR pSrcFile,
     }
     *ppTexture = tex;
     return D3D_OK;
+}
+
+} // namespace
+} // namespace qm
+
+HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9 *pDevice, LPCSTR pSrcFile, UINT Width,
+                                     UINT Height, UINT MipLevels, DWORD Usage, D3DFORMAT Format,
+                                     D3DPOOL Pool, DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
+                                     D3DXIMAGE_INFO *pSrcInfo, PALETTEENTRY *,
+                                     IDirect3DTexture9 **ppTexture) {
+    if (ppTexture) *ppTexture = nullptr;
+    if (!pDevice || !pSrcFile || !ppTexture) return D3DERR_INVALIDCALL;
+    std::string real = qm::ResolveAssetPath(pSrcFile);
+    // Every buffer below is sized from the file or the request; running out of memory costs this
+    // one texture, never the game.
+    try {
+        return qm::CreateTextureFromPicture(pDevice, pSrcFile, real, Width, Height, MipLevels,
+                                            Usage, Format, Pool, Filter, MipFilter, ColorKey,
+                                            pSrcInfo, ppTexture);
+    } catch (const std::bad_alloc &) {
+        qm::ReportOnce(pSrcFile, real, "out of memory");
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9 *pDevice, LPCSTR pSrcFile,

@@ -1,5 +1,6 @@
-// Texture loading of the extension library: BMP, PNG and JPEG files decoded with stb_image,
-// sized, filtered and colour-keyed the way the game's loaders ask, then handed to the device.
+// Texture loading of the extension library: BMP files decoded with stb_image, PNG with libpng
+// and JPEG with libjpeg-turbo, sized, filtered and colour-keyed the way the game's loaders ask,
+// then handed to the device.
 #pragma once
 #include "platform/d3d9/d3d9.h"
 
@@ -84,8 +85,14 @@ struct ArgbImage {
     std::vector<uint32_t> pixels;
 };
 
-// Decodes a file (already a real path) into ArgbImage; false when it cannot be read.
-bool DecodeImageFile(const char *realPath, ArgbImage &out, bool *hasAlpha = nullptr);
+// The game's largest picture is 2048 x 512; a header claiming more than this on a side is
+// damage, refused before anything is allocated for it.
+constexpr UINT kMaxPictureSide = 4096;
+
+// Decodes a file (already a real path) into ArgbImage; false when it cannot be read, is damaged
+// or is too large, with the reason in *why.
+bool DecodeImageFile(const char *realPath, ArgbImage &out, bool *hasAlpha = nullptr,
+                     const char **why = nullptr);
 
 // Every pixel equal to `key` (all four channels) becomes 0x00000000. Key 0 does nothing.
 void ApplyColorKey(ArgbImage &img, D3DCOLOR key);

@@ -2,6 +2,8 @@
 #include "gfx/drawing_fixture.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -14,10 +16,6 @@ ArgbImage Image(UINT w, UINT h, std::vector<uint32_t> px) {
     img.height = h;
     img.pixels = std::move(px);
     return img;
-}
-
-uint8_t Red(uint32_t p) {
-    return uint8_t(p >> 16);
 }
 
 struct ResizeCase {
@@ -221,6 +219,118 @@ TEST_F(TextureFile, a_missing_or_damaged_file_fails_leaves_no_texture_and_is_rep
     }
     D3DXIMAGE_INFO info{};
     EXPECT_TRUE(FAILED(D3DXGetImageInfoFromFileA("Data\\Graphic\\nothing_here.png", &info)));
+}
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes ReadFile(const std::string &winPath) {
+    std::ifstream in(qm::ResolveAssetPath(winPath.c_str()), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string &winPath, const Bytes &b) {
+    std::ofstream out(qm::ResolveAssetPath(winPath.c_str()), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(b.data()), std::streamsize(b.size()));
+}
+
+void Put32(Bytes &b, size_t at, uint32_t v, bool bigEndian) {
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (bigEndian ? 24 - 8 * i : 8 * i));
+}
+
+uint32_t Crc32(const unsigned char *p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A Huffman table whose code counts add up to 257: one more code than a table can hold.
+// Inserted before a sound picture's own tables, which would otherwise redefine it.
+Bytes WithOverfullHuffmanTable(const Bytes &jpeg) {
+    Bytes dht = {0xFF, 0xC4, 0x01, 0x14, 0x00};
+    for (int i = 0; i < 16; ++i)
+        dht.push_back(i == 7 ? 255 : i == 8 ? 2 : 0);
+    for (int i = 0; i < 257; ++i)
+        dht.push_back(uint8_t(i));
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), dht.begin(), dht.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+TEST_F(TextureFile, a_jpeg_with_an_overfull_huffman_table_is_refused_by_name) {
+    WritePicture("Data\\Graphic\\sound.jpg", 8, 8, std::vector<uint32_t>(64, 0xFF3080C0));
+    WriteFile("Data\\Graphic\\overfull.jpg",
+              WithOverfullHuffmanTable(ReadFile("Data\\Graphic\\sound.jpg")));
+    IDirect3DTexture9 *tex = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileA(drawing->dev(), "Data\\Graphic\\sound.jpg", &tex), D3D_OK);
+    tex->Release();
+
+    testing::internal::CaptureStderr();
+    HRESULT hr = D3DXCreateTextureFromFileA(drawing->dev(), "Data\\Graphic\\overfull.jpg", &tex);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_EQ(tex, nullptr);
+    EXPECT_NE(said.find("overfull.jpg"), std::string::npos) << said;
+}
+
+// Headers claiming 16384 x 16384 (1 GiB of pixels) in each format are refused from the header,
+// before anything is allocated for them; the game's own sizes still load.
+TEST_F(TextureFile, pictures_larger_than_any_the_game_uses_are_refused_from_their_header) {
+    const std::vector<uint32_t> px(4, 0xFF102030);
+    struct Case {
+        const char *file;
+        UINT w, h;
+        bool loads;
+    } cases[] = {{"Data\\Graphic\\huge.bmp", 16384, 16384, false},
+                 {"Data\\Graphic\\huge.png", 16384, 16384, false},
+                 {"Data\\Graphic\\huge.jpg", 16384, 16384, false},
+                 {"Data\\Graphic\\wide.png", 4097, 2, false},
+                 {"Data\\Graphic\\limit.bmp", 4096, 2, true},
+                 {"Data\\Graphic\\banner.png", 2048, 512, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string file = c.file;
+        std::string ext = file.substr(file.size() - 3);
+        WritePicture(file, 2, 2, px);
+        Bytes b = ReadFile(file);
+        if (ext == "bmp") {
+            Put32(b, 18, c.w, false);
+            Put32(b, 22, c.h, false);
+        } else if (ext == "png") {
+            Put32(b, 16, c.w, true); // IHDR: width, height, then its checksum
+            Put32(b, 20, c.h, true);
+            Put32(b, 29, Crc32(b.data() + 12, 17), true);
+        } else {
+            for (size_t i = 2; i + 8 < b.size(); ++i)
+                if (b[i] == 0xFF && b[i + 1] == 0xC0) { // start of frame: height, then width
+                    b[i + 5] = uint8_t(c.h >> 8), b[i + 6] = uint8_t(c.h);
+                    b[i + 7] = uint8_t(c.w >> 8), b[i + 8] = uint8_t(c.w);
+                    break;
+                }
+        }
+        WriteFile(file, b);
+
+        D3DXIMAGE_INFO info{};
+        HRESULT hr = D3DXGetImageInfoFromFileA(c.file, &info);
+        ASSERT_EQ(SUCCEEDED(hr), c.loads) << "the header alone decides";
+        if (!c.loads) {
+            IDirect3DTexture9 *tex = nullptr;
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(FAILED(D3DXCreateTextureFromFileA(drawing->dev(), c.file, &tex)));
+            std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(tex, nullptr);
+            EXPECT_NE(said.find(c.file), std::string::npos) << said;
+            EXPECT_NE(said.find("larger"), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(info.Width, c.w);
+            EXPECT_EQ(info.Height, c.h);
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,24 @@
 #include "audio/wave_read.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+void ReportShortData(HMMIO file, DWORD claimed, DWORD held) {
+    static std::set<std::string> reported;
+    const char *name = qm::MmioFileName(file);
+    if (!reported.insert(name).second) return;
+    std::fprintf(stderr,
+                 "quillmoor: %s ends before its data chunk does (%u bytes claimed, %u there); "
+                 "only those play\n",
+                 name, unsigned(claimed), unsigned(held));
+}
+
+} // namespace
 
 HRESULT ReadMMIO(HMMIO hmmioIn, MMCKINFO *pckInRIFF, WAVEFORMATEX **ppwfxInfo) {
     *ppwfxInfo = nullptr;
@@ -65,6 +82,16 @@ HRESULT WaveStartDataRead(HMMIO *phmmioIn, MMCKINFO *pckIn, MMCKINFO *pckInRIFF)
         return E_FAIL;
     pckIn->ckid = mmioFOURCC('d', 'a', 't', 'a');
     if (mmioDescend(*phmmioIn, pckIn, pckInRIFF, MMIO_FINDCHUNK) != 0) return E_FAIL;
+    // A damaged header may claim far more data than the file holds, and the caller sizes its
+    // sound buffer from this count: only the bytes that are really there are counted.
+    const LONG start = mmioSeek(*phmmioIn, 0, SEEK_CUR);
+    const LONG end = mmioSeek(*phmmioIn, 0, SEEK_END);
+    if (start == -1 || end == -1 || mmioSeek(*phmmioIn, start, SEEK_SET) != start) return E_FAIL;
+    const DWORD held = end > start ? DWORD(end - start) : 0;
+    if (pckIn->cksize > held) {
+        ReportShortData(*phmmioIn, pckIn->cksize, held);
+        pckIn->cksize = held;
+    }
     return S_OK;
 }
 

@@ -330,6 +330,14 @@ TEST(SoundFiles, MissingAndDamagedFilesLeaveSilentSlots) {
     for (LPDIRECTSOUNDBUFFER8 b : lpSBom)
         EXPECT_EQ(b, nullptr);
     ASSERT_NE(lpSBoost, nullptr); // what the file holds still plays
+    // Its buffer is the size of the samples that are there, not of the chunk's claim.
+    LPVOID whole = nullptr;
+    DWORD wholeBytes = 0;
+    ASSERT_EQ(lpSBoost->Lock(0, 0, &whole, &wholeBytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER),
+              DS_OK);
+    EXPECT_EQ(wholeBytes, Samples16(Tone(22050, 0.1, 440)).size());
+    lpSBoost->Unlock(whole, wholeBytes, nullptr, 0);
+    EXPECT_EQ(said.find("ClothF2.wav"), said.rfind("ClothF2.wav")) << "said once: " << said;
 
     PSound(0);
     for (int i = 0; i < 6; ++i)

@@ -54,13 +54,10 @@ std::vector<ReaderCase> ReaderCases() {
         {"list_before_data", Riff("WAVE", {{"fmt ", kPcmFmt}, {"LIST", listBody}, {"data", kData}}),
          true, 1, 0},
         {"data_before_format", Riff("WAVE", {{"data", kData}, {"fmt ", kPcmFmt}}), true, 1, 0},
+        // A data chunk that claims more than the file holds gives what is there.
         {"short_data_chunk",
-         Riff("WAVE", {{"fmt ", kPcmFmt}, {"data", kData, int64_t(kData.size() + 60)}}),
-         true,
-         1,
-         0,
-         {},
-         false},
+         Riff("WAVE", {{"fmt ", kPcmFmt}, {"data", kData, int64_t(kData.size() + 60)}}), true, 1,
+         0},
         {"not_riff", Riff("WAVE", {{"fmt ", kPcmFmt}, {"data", kData}}, "RIFX"), false},
         {"not_wave", Riff("AVI ", {{"fmt ", kPcmFmt}, {"data", kData}}), false},
         {"truncated_header", truncated, false},
@@ -175,6 +172,41 @@ TEST_F(WaveReader, LargeDataSurvivesBufferRefills) {
         got.insert(got.end(), piece.begin(), piece.begin() + n);
     } while (n > 0);
     EXPECT_EQ(got, big);
+}
+
+// The data count sizes the caller's sound buffer: a 48-byte file claiming 256 MB must count
+// only the bytes it has, wherever the lie sits (last chunk, or a chunk followed by others).
+TEST_F(WaveReader, DataClaimIsCappedAtWhatTheFileHolds) {
+    const Bytes four = {1, 2, 3, 4};
+    struct Case {
+        const char *name;
+        Bytes file;
+        DWORD expected;
+        bool reported;
+    } cases[] = {
+        {"claim_256mb.wav", Riff("WAVE", {{"fmt ", kPcmFmt}, {"data", four, 0x0FFFFFFF}}), 4, true},
+        {"claim_4gb.wav", Riff("WAVE", {{"fmt ", kPcmFmt}, {"data", four, 0xFFFFFFFF}}), 4, true},
+        {"claim_then_list.wav",
+         Riff("WAVE", {{"fmt ", kPcmFmt}, {"data", four, 0x0FFFFFFF}, {"LIST", Bytes(6, 9)}}),
+         4 + 8 + 6, true},
+        {"honest.wav", Riff("WAVE", {{"fmt ", kPcmFmt}, {"data", four}}), 4, false},
+    };
+    ASSERT_EQ(cases[0].file.size(), 48u);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = Put(c.name, c.file);
+        CWaveSoundRead reader;
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(reader.Open(path.c_str()), S_OK);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reader.DataChunk.cksize, c.expected);
+        EXPECT_EQ(said.find(c.name) != std::string::npos, c.reported) << said;
+        Bytes got(64, 0);
+        UINT n = 0;
+        ASSERT_EQ(reader.Read(64, got.data(), &n), S_OK);
+        EXPECT_EQ(n, c.expected);
+        EXPECT_EQ(Bytes(got.begin(), got.begin() + 4), four);
+    }
 }
 
 TEST_F(WaveReader, SecondOpenReplacesTheFirstFile) {

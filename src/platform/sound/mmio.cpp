@@ -67,6 +67,10 @@ int64_t ChunkEnd(const MMCKINFO &ck) {
 
 } // namespace
 
+const char *qm::MmioFileName(HMMIO hmmio) {
+    return hmmio ? hmmio->path.c_str() : "";
+}
+
 HMMIO mmioOpenA(LPCSTR pszFileName, LPMMIOINFO pmmioinfo, DWORD fdwOpen) {
     (void)fdwOpen; // every handle is buffered; only reading is supported
     if (!pszFileName) return nullptr;

@@ -71,6 +71,11 @@ constexpr MMRESULT MMIOERR_UNBUFFERED = MMIOERR_BASE + 10;
 
 // Only reading is supported (the game never writes RIFF files). Returns null when the file
 // cannot be opened, with the reason in pmmioinfo->wErrorRet when one is given.
+namespace qm {
+// The real path an open file was found at, for messages; "" for no file.
+const char *MmioFileName(HMMIO hmmio);
+} // namespace qm
+
 HMMIO mmioOpenA(LPCSTR pszFileName, LPMMIOINFO pmmioinfo, DWORD fdwOpen);
 MMRESULT mmioClose(HMMIO hmmio, UINT fuClose);
 LONG mmioRead(HMMIO hmmio, HPSTR pch, LONG cch);

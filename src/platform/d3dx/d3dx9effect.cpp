@@ -206,7 +206,8 @@ HRESULT D3DXCreateEffectFromText(IDirect3DDevice9 *pDevice, const std::string &t
                 p.kind = ID3DXEffect::Parameter::Float;
             else
                 return fail("unknown parameter kind \"" + kind + "\"");
-            if (p.reg < -1 || p.reg + int(RegistersOf(p)) > 256)
+            // Compared as a difference: a register number near INT_MAX must not overflow.
+            if (p.reg < -1 || p.reg > 256 - int(RegistersOf(p)))
                 return fail("register out of range");
             params.push_back(p);
         } else if (line.rfind("#select", 0) == 0) {

@@ -1,4 +1,5 @@
 #include "app/input.h"
+#include "platform/input/hooks.h"
 #include "platform/win/winapi.h"
 
 #include <cstring>
@@ -32,21 +33,32 @@ BOOL EnumAxesCallback(LPCDIDEVICEOBJECTINSTANCEA pdidoi, LPVOID) {
     return DIENUM_CONTINUE;
 }
 
-void InitDevice(HINSTANCE hInst, HWND hWnd) {
-    void *di = nullptr;
-    DirectInput8Create(hInst, DIRECTINPUT_VERSION, IID_IDirectInput8A, &di, nullptr);
-    lpDInput = static_cast<LPDIRECTINPUT8>(di);
-    if (lpDInput)
-        lpDInput->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumJoyCallback, nullptr, DIEDFL_ATTACHEDONLY);
+namespace {
+
+HWND PadWindow = nullptr;
+DWORD SeenChanges = 0;
+
+void DropPad() {
+    if (lpDIDevice) {
+        lpDIDevice->Unacquire();
+        lpDIDevice->Release();
+        lpDIDevice = nullptr;
+    }
+    UsePad = 0;
+}
+
+// Takes the first controller that opens into use, with the axis range and data format every
+// read relies on; none leaves the keyboard in charge.
+void OpenPad() {
+    if (!lpDInput) return;
+    lpDInput->EnumDevices(DI8DEVCLASS_GAMECTRL, EnumJoyCallback, nullptr, DIEDFL_ATTACHEDONLY);
     if (!lpDIDevice) {
-        if (lpDInput) lpDInput->Release();
-        lpDInput = nullptr;
         UsePad = 0;
         return;
     }
     UsePad = 1;
     lpDIDevice->SetDataFormat(&c_dfDIJoystick2);
-    lpDIDevice->SetCooperativeLevel(hWnd, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+    lpDIDevice->SetCooperativeLevel(PadWindow, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
     lpDIDevice->EnumObjects(EnumAxesCallback, nullptr, DIDFT_AXIS);
     DIPROPDWORD mode{};
     mode.diph.dwSize = sizeof(DIPROPDWORD);
@@ -58,13 +70,49 @@ void InitDevice(HINSTANCE hInst, HWND hWnd) {
     lpDIDevice->Acquire();
 }
 
-void ReleaseDevice() {
-    if (UsePad != 1) return;
-    if (lpDIDevice) {
-        lpDIDevice->Unacquire();
-        lpDIDevice->Release();
-        lpDIDevice = nullptr;
+// A controller that lost its acquisition is acquired again before its state is given up.
+HRESULT ReadPad(DIJOYSTATE2 &js) {
+    std::memset(&js, 0, sizeof(js));
+    lpDIDevice->Poll();
+    HRESULT hr = lpDIDevice->GetDeviceState(sizeof(DIJOYSTATE2), &js);
+    if (hr == DIERR_NOTACQUIRED || hr == DIERR_INPUTLOST) {
+        if (SUCCEEDED(lpDIDevice->Acquire())) {
+            lpDIDevice->Poll();
+            hr = lpDIDevice->GetDeviceState(sizeof(DIJOYSTATE2), &js);
+        }
+        if (FAILED(hr)) std::memset(&js, 0, sizeof(js));
     }
+    return hr;
+}
+
+// Only when a controller was plugged in or unplugged: keep the one in use while it still
+// answers, otherwise take whichever answers now (the same pad plugged back in, or another).
+void CheckPad() {
+    const DWORD changes = qm::ControllerChangeCount();
+    if (changes == SeenChanges) return;
+    SeenChanges = changes;
+    if (UsePad == 1) {
+        DIJOYSTATE2 js;
+        if (SUCCEEDED(ReadPad(js))) return;
+        DropPad();
+    }
+    OpenPad();
+}
+
+} // namespace
+
+void InitDevice(HINSTANCE hInst, HWND hWnd) {
+    void *di = nullptr;
+    DirectInput8Create(hInst, DIRECTINPUT_VERSION, IID_IDirectInput8A, &di, nullptr);
+    lpDInput = static_cast<LPDIRECTINPUT8>(di);
+    PadWindow = hWnd;
+    SeenChanges = qm::ControllerChangeCount();
+    // lpDInput stays even with no controller, so one plugged in later is found.
+    OpenPad();
+}
+
+void ReleaseDevice() {
+    DropPad();
     if (lpDInput) {
         lpDInput->Release();
         lpDInput = nullptr;
@@ -72,7 +120,12 @@ void ReleaseDevice() {
 }
 
 int16_t KeyPush(int16_t pKey) {
-    if (UsePad == 1) return Pad(pKey);
+    CheckPad();
+    if (UsePad == 1) {
+        int16_t down = Pad(pKey);
+        if (UsePad == 1) return down;
+        // The controller went away during the read: the keyboard answers from now on.
+    }
     int vk;
     switch (pKey) {
     case 0:
@@ -116,9 +169,11 @@ int16_t KeyPush(int16_t pKey) {
 
 int16_t Pad(int16_t pKey) {
     DIJOYSTATE2 js;
-    std::memset(&js, 0, sizeof(js));
-    lpDIDevice->Poll();
-    lpDIDevice->GetDeviceState(sizeof(DIJOYSTATE2), &js);
+    // Unplugged: every key reads as released, and the pad is given up until one is plugged in.
+    if (ReadPad(js) == DIERR_INPUTLOST) {
+        DropPad();
+        return 0;
+    }
     // (axis * 5) / 1000 truncates toward zero: |axis| >= 200 is a direction.
     const LONG x = (js.lX * 5) / 1000;
     const LONG y = (js.lY * 5) / 1000;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -87,6 +88,60 @@ TEST_F(InputFixture, ControllerAxesAndButtons) {
             EXPECT_EQ(KeyPush(code), code == b.code ? 1 : 0)
                 << "button " << b.button << " code " << code;
     }
+}
+
+// Hot-plug: the pad can be unplugged and plugged back mid-game. While none is connected the
+// keyboard answers; a pad connected later, or the same one back, is taken into use with the
+// same mapping and thresholds.
+TEST_F(InputFixture, ControllerCanBeUnpluggedAndPluggedBackMidGame) {
+    DIJOYSTATE2 pad{};
+    auto plugIn = [&] { qm::SetVirtualController([&](DIJOYSTATE2 &s) { s = pad; }); };
+    auto unplug = [] { qm::SetVirtualController(nullptr); };
+    qm::SetKeyStateSource([](int vk) { return vk == 'Z'; }); // attack held on the keyboard
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        int32_t usePad;
+        int16_t attack; // KeyPush(4): the keyboard's Z, or the pad's button 1
+        int16_t left;   // KeyPush(2): the pad's axis at -200
+    } steps[] = {
+        {"start with the pad: the keyboard is not read", [&] { pad.lX = -200; }, 1, 0, 1},
+        {"unplugged: the keyboard answers", unplug, 0, 1, 0},
+        {"still unplugged", [] {}, 0, 1, 0},
+        {"plugged back: the pad answers again", plugIn, 1, 0, 1},
+        {"its buttons read as before",
+         [&] {
+             pad.lX = -199;
+             pad.rgbButtons[1] = 0x80;
+         },
+         1, 1, 0},
+        {"unplugged and plugged back between two reads", [&] { unplug(), plugIn(); }, 1, 1, 0},
+    };
+    plugIn();
+    InitDevice(nullptr, nullptr);
+    for (const Step &st : steps) {
+        st.act();
+        EXPECT_EQ(KeyPush(4), st.attack) << st.what;
+        EXPECT_EQ(KeyPush(2), st.left) << st.what;
+        EXPECT_EQ(UsePad, st.usePad) << st.what;
+    }
+}
+
+TEST_F(InputFixture, ControllerConnectedAfterStartUpIsTakenIntoUse) {
+    qm::SetKeyStateSource([](int vk) { return vk == VK_SPACE; });
+    InitDevice(nullptr, nullptr);
+    ASSERT_EQ(UsePad, 0);
+    EXPECT_EQ(KeyPush(12), 1);
+    DIJOYSTATE2 pad{};
+    pad.lY = 200;
+    qm::SetVirtualController([&](DIJOYSTATE2 &s) { s = pad; });
+    EXPECT_EQ(KeyPush(12), 0) << "the pad is in use, its start button is up";
+    EXPECT_EQ(KeyPush(1), 1);
+    EXPECT_EQ(UsePad, 1);
+    ReleaseDevice();
+    EXPECT_EQ(lpDInput, nullptr);
+    EXPECT_EQ(lpDIDevice, nullptr);
 }
 
 } // namespace

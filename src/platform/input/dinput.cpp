@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -18,13 +19,23 @@ namespace {
 
 bool g_disabled = false;
 std::function<void(DIJOYSTATE2 &)> g_virtual;
+// SDL may deliver device events from its own threads.
+std::atomic<DWORD> g_changes{0};
 
 // Instance GUIDs carry the SDL joystick index in Data1; the virtual pad is index -1.
 constexpr uint32_t kVirtualIndex = 0xFFFFFFFFu;
 
+int CountDeviceEvents(void *, SDL_Event *e) {
+    if (e->type == SDL_CONTROLLERDEVICEADDED || e->type == SDL_CONTROLLERDEVICEREMOVED) ++g_changes;
+    return 1;
+}
+
 bool InitControllers() {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return true;
-    return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    // Plugging and unplugging arrive as events while the message loop pumps them.
+    SDL_AddEventWatch(CountDeviceEvents, nullptr);
+    return true;
 }
 
 LONG ScaleAxis(Sint16 v) {
@@ -194,5 +205,9 @@ void SetControllersDisabled(bool disabled) {
 }
 void SetVirtualController(std::function<void(DIJOYSTATE2 &)> state) {
     g_virtual = std::move(state);
+    ++g_changes;
+}
+DWORD ControllerChangeCount() {
+    return g_changes.load();
 }
 } // namespace qm

@@ -1,4 +1,5 @@
 #include "platform/d3d9/device.h"
+#include "platform/d3d9/gl_programs.h"
 
 #include "platform/win/window.h"
 
@@ -232,6 +233,7 @@ HRESULT Device::SetLight(DWORD index, const D3DLIGHT9 *l) {
     if (!l || l->Type < D3DLIGHT_POINT || l->Type > D3DLIGHT_DIRECTIONAL) return D3DERR_INVALIDCALL;
     st_.lights[index].light = *l;
     Changed();
+    NoteDroppedLights();
     return D3D_OK;
 }
 
@@ -254,7 +256,41 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable) {
     }
     it->second.enabled = enable ? TRUE : FALSE;
     Changed();
+    NoteDroppedLights();
     return D3D_OK;
+}
+
+void Device::NoteDroppedLights() {
+    if (saidLights_) return;
+    int directional = 0;
+    bool other = false;
+    for (const auto &[index, slot] : st_.lights) {
+        if (!slot.enabled) continue;
+        if (slot.light.Type == D3DLIGHT_DIRECTIONAL)
+            ++directional;
+        else
+            other = true;
+    }
+    if (!other && directional <= kMaxGLLights) return;
+    saidLights_ = true;
+    std::fprintf(stderr,
+                 "quillmoor: d3d9: only directional lights, at most %d, are drawn; an enabled %s "
+                 "light is left out\n",
+                 kMaxGLLights, other ? "point or spot" : "fifth directional");
+}
+
+void Device::NoteDroppedStage() {
+    if (saidStages_) return;
+    // Direct3D stops at the first disabled stage, so a stage past 1 counts only when every
+    // stage before it is enabled too.
+    DWORD enabled = 0;
+    while (enabled < QM_MAX_TEXTURE_STAGES && st_.tss[enabled][D3DTSS_COLOROP] != D3DTOP_DISABLE)
+        ++enabled;
+    if (enabled <= DWORD(kGLStages)) return;
+    saidStages_ = true;
+    std::fprintf(stderr,
+                 "quillmoor: d3d9: only texture stages 0 and 1 are drawn; stage %u is left out\n",
+                 unsigned(kGLStages));
 }
 
 HRESULT Device::GetLightEnable(DWORD index, BOOL *enable) {
@@ -307,6 +343,7 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t, DW
         st_.tss[stage][t] = v;
         ++version_;
     }
+    NoteDroppedStage();
     return D3D_OK;
 }
 

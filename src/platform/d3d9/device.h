@@ -143,6 +143,10 @@ class Device final : public RefCounted<IDirect3DDevice9> {
     HRESULT Submit(DrawKind kind, D3DPRIMITIVETYPE type, UINT primCount, const uint8_t *verts,
                    UINT stride, UINT vertexCount, const std::vector<uint32_t> *run);
     void ResetViewportTo(IDirect3DSurface9 *target);
+    // The caps promise 8 lights and 8 stages, as Direct3D's do, but only directional lights
+    // (up to 4) and stages 0 and 1 are drawn: said once per device when more is asked for.
+    void NoteDroppedLights();
+    void NoteDroppedStage();
 
     CorePtr core_;
     ComRef<IDirect3D9> d3d_;
@@ -155,6 +159,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
     ComRef<IDirect3DSurface9> backBuffer_;
     ComRef<IDirect3DSurface9> autoDepth_;
     bool inScene_ = false;
+    bool saidLights_ = false, saidStages_ = false;
     DrawStats cur_, last_;
     uint64_t frames_ = 0;
     DWORD layoutFvf_ = 0xFFFFFFFFu;

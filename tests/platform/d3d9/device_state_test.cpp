@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include <cstring>
 
 namespace {
@@ -249,6 +252,53 @@ TEST_F(HeadlessDevice, LightsAnswerOnlyOnceSet) {
     dev_->SetMaterial(&m);
     dev_->GetMaterial(&gm);
     EXPECT_EQ(std::memcmp(&m, &gm, sizeof m), 0);
+}
+
+// Only directional lights (up to 4) and texture stages 0-1 are drawn, though the caps promise
+// 8 of each: asking for more is said once per device, and what is drawn says nothing.
+TEST_F(HeadlessDevice, LightsAndStagesThatAreNotDrawnAreSaidOnce) {
+    auto said = [&](const std::function<void()> &act) {
+        testing::internal::CaptureStderr();
+        act();
+        return testing::internal::GetCapturedStderr();
+    };
+    D3DLIGHT9 sun{};
+    sun.Type = D3DLIGHT_DIRECTIONAL;
+    sun.Direction = {0, -1, 0};
+    D3DLIGHT9 lamp = sun;
+    lamp.Type = D3DLIGHT_POINT;
+    lamp.Range = 10;
+    EXPECT_EQ(said([&] {
+                  for (DWORD i = 0; i < 4; ++i) {
+                      dev_->SetLight(i, &sun);
+                      dev_->LightEnable(i, TRUE);
+                  }
+                  dev_->SetLight(6, &lamp); // set but never enabled
+                  dev_->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+                  dev_->SetTextureStageState(3, D3DTSS_COLOROP, D3DTOP_MODULATE); // after a gap
+              }),
+              "");
+    std::string light = said([&] { dev_->LightEnable(6, TRUE); });
+    EXPECT_NE(light.find("point or spot"), std::string::npos) << light;
+    EXPECT_EQ(said([&] { dev_->LightEnable(4, TRUE); }), "") << "once per device";
+
+    std::string stage = said([&] { dev_->SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_ADD); });
+    EXPECT_NE(stage.find("stages 0 and 1"), std::string::npos) << stage;
+    EXPECT_EQ(said([&] { dev_->SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_MODULATE); }), "");
+}
+
+// Without point lights a fifth enabled directional light is the one left out.
+TEST_F(HeadlessDevice, AFifthDirectionalLightIsSaidToBeLeftOut) {
+    D3DLIGHT9 sun{};
+    sun.Type = D3DLIGHT_DIRECTIONAL;
+    sun.Direction = {0, -1, 0};
+    testing::internal::CaptureStderr();
+    for (DWORD i = 0; i < 5; ++i) {
+        dev_->SetLight(i * 2, &sun);
+        dev_->LightEnable(i * 2, TRUE);
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("fifth directional"), std::string::npos) << said;
 }
 
 TEST_F(HeadlessDevice, BoundObjectsStayAliveUntilUnbound) {

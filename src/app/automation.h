@@ -1,5 +1,5 @@
 // The program's automation flags (tests, demos, replays, benchmarks). Without flags the game
-// runs exactly as designed; every flag only observes or replaces input, pacing and seeding.
+// runs as a player gets it; every flag only observes or replaces input, pacing and seeding.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -50,8 +50,8 @@ D3DVIEWPORT9 MiniV;
 int32_t adapter = 0;
 DWORD PrevTime = 0;
 
-// Set once the message loop starts: a start-up failure returns 0 from WinMain as designed, and
-// the process must still report it to whoever started it.
+// Set once the message loop starts: a start-up failure returns 0 from WinMain, and the process
+// must still report it to whoever started it.
 static bool g_loopStarted = false;
 
 IDirect3DDevice9 *GetDevice() {

@@ -1,5 +1,5 @@
-// The Direct3D 9 interfaces the game draws through, as reference-counted C++ classes with the
-// original method shapes. The device behind them renders with OpenGL 3.3 (or, with
+// The Direct3D 9 interfaces the game draws through, as reference-counted C++ classes with
+// Direct3D's method shapes. The device behind them renders with OpenGL 3.3 (or, with
 // --headless, keeps state and counts draws without any GL).
 //
 // Vertex shaders on this platform

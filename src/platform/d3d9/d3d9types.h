@@ -154,7 +154,7 @@ constexpr DWORD D3DPS_VERSION(DWORD major, DWORD minor) {
     return 0xFFFF0000u | (major << 8) | minor;
 }
 
-// The capabilities the game reads. The full record on the original platform has many more
+// The capabilities the game reads. Direct3D's full record has many more
 // fields; nothing in the game depends on its size or layout, so only these are kept.
 struct D3DCAPS9 {
     D3DDEVTYPE DeviceType;

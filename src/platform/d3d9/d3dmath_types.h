@@ -25,8 +25,8 @@ struct D3DMATRIX {
     };
 };
 
-// The region of the render target a scene is drawn into; X..Height are DWORDs on the
-// original platform, which are 32-bit unsigned integers.
+// The region of the render target a scene is drawn into; X..Height are DWORDs in Direct3D,
+// which are 32-bit unsigned integers.
 struct D3DVIEWPORT9 {
     uint32_t X, Y, Width, Height;
     float MinZ, MaxZ;

@@ -103,7 +103,7 @@ class ID3DXMesh : public IUnknown {
     DWORD GetNumBytesPerVertex() const { return stride_; }
     DWORD GetOptions() const { return options_; }
     HRESULT GetDevice(IDirect3DDevice9 **ppDevice);
-    // Both add a reference, as on the original library.
+    // Both add a reference, as the extension library's do.
     HRESULT GetVertexBuffer(IDirect3DVertexBuffer9 **ppVB);
     HRESULT GetIndexBuffer(IDirect3DIndexBuffer9 **ppIB);
     HRESULT LockVertexBuffer(DWORD Flags, void **ppData);

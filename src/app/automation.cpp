@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace qm {
 
@@ -43,6 +45,16 @@ const ScriptKey kScriptKeys[] = {
     {"prev", 'A', 8},   {"next", 'S', 9},       {"pause", VK_SPACE, 12}, {"enter", VK_RETURN, -1},
     {"g", 'G', -1},     {"esc", VK_ESCAPE, -1},
 };
+
+// A recording is written at the end and a picture at its frame: a folder that cannot take
+// them is found out before the run, not after it.
+bool CanWriteInto(const std::string &file) {
+    std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK) == 0 &&
+           !std::filesystem::is_directory(file, ec);
+}
 
 bool ScriptKeyDown(long frame, int vkey) {
     for (const KeyRange &r : g_script)
@@ -82,7 +94,8 @@ void WriteRecording() {
     }
     std::string text = out.str();
     if (!WriteFileAtomic(g_options.recordScript, text.data(), text.size()))
-        std::fprintf(stderr, "quillmoor: the recording was not saved\n");
+        std::fprintf(stderr, "quillmoor: the recording was not saved to %s\n",
+                     g_options.recordScript.c_str());
 }
 
 } // namespace
@@ -242,6 +255,17 @@ bool StartAutomation(const Options &options) {
         // The script replaces the keyboard and every controller.
         SetControllersDisabled(true);
         SetKeyStateSource([](int vk) { return ScriptKeyDown(g_frame, vk); });
+    }
+    if (!options.recordScript.empty() && !CanWriteInto(options.recordScript)) {
+        std::fprintf(stderr, "quillmoor: cannot write the recording %s\n",
+                     options.recordScript.c_str());
+        return false;
+    }
+    for (const Shot &s : options.shots) {
+        if (!CanWriteInto(s.path)) {
+            std::fprintf(stderr, "quillmoor: cannot write the picture %s\n", s.path.c_str());
+            return false;
+        }
     }
     if (!options.tracePath.empty() && !(g_trace = std::fopen(options.tracePath.c_str(), "w"))) {
         std::fprintf(stderr, "quillmoor: cannot write the trace %s\n", options.tracePath.c_str());

@@ -1,13 +1,16 @@
 // The front end driven through the real program with key scripts: the trace tells which
 // scene each frame ended in, and the save files are read from the test's own data folder.
+#include "frontend/config.h"
+#include "frontend/scorefile.h"
+#include "platform/win/files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -204,55 +207,55 @@ TEST_F(FrontEndRun, damaged_saves_never_stop_the_program) {
     EXPECT_EQ(Save("config.dat"), (Bytes{7}));
 }
 
-// Killed at any moment, even around the frame that saves, the settings file is always one
-// whole file: the one before the save or the one after it. The kills are aimed by the trace,
-// so they land at the same frames however fast the machine is.
-TEST_F(FrontEndRun, settings_survive_a_kill_at_any_moment) {
-    // The options save {1,0,1,0} in frame 130 and {0,0,0,0} again in frame 290.
-    const std::string keys = std::string(kToOptions) +
-                             "100 right\n110 down\n120 right\n130 attack\n"
-                             "190 right\n200 attack\n260 right\n270 down\n280 right\n290 attack\n";
-    {
-        std::ofstream f(dir_ / "keys.txt");
-        f << keys;
-    }
-    const fs::path trace = dir_ / "trace.txt";
-    const std::string home = "XDG_DATA_HOME=" + (dir_ / "home").string();
-    auto traceLines = [&] {
-        std::ifstream in(trace);
-        return long(
-            std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+// Killed at any step of either save's write, the file on disk is one whole file: the one
+// before the save, and from the rename on the new one. Each writer is a child process that
+// kills itself exactly at its step, so every step is hit on every machine.
+TEST_F(FrontEndRun, saves_survive_a_kill_at_every_step_of_the_write) {
+    ASSERT_EQ(::setenv("XDG_DATA_HOME", (dir_ / "home").c_str(), 1), 0);
+    struct SaveCase {
+        const char *file;
+        void (*writeOld)();
+        void (*writeNew)();
+    } cases[] = {
+        {"config.dat", [] { Save_Config(0, 0); }, [] { Save_Config(1, 1); }},
+        {"score.sav", [] { Data_Default(); },
+         [] {
+             sdata[0].score = 987654;
+             std::memcpy(sdata[0].name, "NEW", 4);
+             Data_Save();
+         }},
     };
-    for (long target : {1L, 129L, 130L, 131L, 289L, 290L, 291L}) {
-        fs::remove(dir_ / "home" / "quillmoor" / "config.dat");
-        fs::remove(trace);
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::putenv(const_cast<char *>(home.c_str()));
-            std::freopen("/dev/null", "w", stderr);
-            std::string input = (dir_ / "keys.txt").string(), t = trace.string();
-            ::execl(QM_GAME_EXE, QM_GAME_EXE, "--headless", "--data", QM_DATA_DIR, "--frames",
-                    "400", "--input", input.c_str(), "--trace", t.c_str(),
-                    static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        long lines = 0;
-        for (int waited = 0; waited < 60000 && (lines = traceLines()) < target; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_GE(lines, target) << "the game never reached frame " << target;
-        Bytes file = Save("config.dat");
-        EXPECT_TRUE(file == (Bytes{0, 0, 0, 0}) || file == (Bytes{1, 0, 1, 0}))
-            << "killed near frame " << target << ": " << file.size() << " bytes";
-        // A frame's trace line is written after its save, so from line 131 on the first save
-        // is on disk.
-        if (target >= 131 && target < 290) {
-            EXPECT_EQ(file, (Bytes{1, 0, 1, 0})) << target;
+    const qm::WriteStep steps[] = {qm::WriteStep::Opened, qm::WriteStep::Written,
+                                   qm::WriteStep::Flushed, qm::WriteStep::Renamed};
+    static qm::WriteStep killAt;
+    for (const SaveCase &c : cases) {
+        c.writeOld();
+        const Bytes before = Save(c.file);
+        ASSERT_FALSE(before.empty()) << c.file;
+        c.writeNew();
+        const Bytes after = Save(c.file);
+        ASSERT_NE(before, after) << c.file;
+        for (qm::WriteStep step : steps) {
+            c.writeOld();
+            ASSERT_EQ(Save(c.file), before);
+            killAt = step;
+            pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                qm::SetWriteStepHook([](const std::string &, qm::WriteStep at) {
+                    if (at == killAt) ::raise(SIGKILL);
+                });
+                c.writeNew();
+                ::_exit(0); // the hook was never reached
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            SCOPED_TRACE(std::string(c.file) + " killed at step " + std::to_string(int(step)));
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed";
+            EXPECT_EQ(Save(c.file), step == qm::WriteStep::Renamed ? after : before);
         }
     }
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

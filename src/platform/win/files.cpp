@@ -138,6 +138,17 @@ std::string ResolveSavePath(const char *winPath) {
     return path;
 }
 
+namespace {
+void (*g_writeStepHook)(const std::string &, WriteStep) = nullptr;
+void Step(const std::string &realPath, WriteStep step) {
+    if (g_writeStepHook) g_writeStepHook(realPath, step);
+}
+} // namespace
+
+void SetWriteStepHook(void (*hook)(const std::string &realPath, WriteStep step)) {
+    g_writeStepHook = hook;
+}
+
 bool WriteFileAtomic(const std::string &realPath, const void *data, size_t size) {
     std::string tmp = realPath + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -145,6 +156,7 @@ bool WriteFileAtomic(const std::string &realPath, const void *data, size_t size)
         std::fprintf(stderr, "quillmoor: cannot write %s: %s\n", tmp.c_str(), std::strerror(errno));
         return false;
     }
+    Step(realPath, WriteStep::Opened);
     const char *p = static_cast<const char *>(data);
     size_t left = size;
     while (left > 0) {
@@ -160,6 +172,7 @@ bool WriteFileAtomic(const std::string &realPath, const void *data, size_t size)
         p += n;
         left -= size_t(n);
     }
+    Step(realPath, WriteStep::Written);
     bool synced = ::fsync(fd) == 0;
     bool closed = ::close(fd) == 0;
     if (!synced || !closed) {
@@ -167,12 +180,14 @@ bool WriteFileAtomic(const std::string &realPath, const void *data, size_t size)
         ::unlink(tmp.c_str());
         return false;
     }
+    Step(realPath, WriteStep::Flushed);
     if (::rename(tmp.c_str(), realPath.c_str()) != 0) {
         std::fprintf(stderr, "quillmoor: cannot replace %s: %s\n", realPath.c_str(),
                      std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
     }
+    Step(realPath, WriteStep::Renamed);
     return true;
 }
 

@@ -32,4 +32,11 @@ std::string ResolveSavePath(const char *winPath);
 // Returns false (and reports once on stderr) when the file could not be written.
 bool WriteFileAtomic(const std::string &realPath, const void *data, size_t size);
 
+// The moments of an atomic write at which a crash leaves a different picture on disk, for
+// tests that kill a writer there: the temporary file made (empty), its bytes written, flushed
+// and closed, renamed over the old file.
+enum class WriteStep { Opened, Written, Flushed, Renamed };
+// Called at each step of every WriteFileAtomic; empty (the default) for none.
+void SetWriteStepHook(void (*hook)(const std::string &realPath, WriteStep step));
+
 } // namespace qm

@@ -2,6 +2,7 @@
 
 #include "app/winmain.h"
 #include "gfx/cel.h"
+#include "gfx/mesh.h"
 #include "gfx/texture.h"
 
 IDirect3DTexture9 *ETex1 = nullptr;
@@ -20,29 +21,19 @@ void Drop(IDirect3DTexture9 *&tex) {
 } // namespace
 
 void LoadMeshE(EXFILE *XFile, const char *FName) {
+    ReleaseMeshE(XFile);
     ID3DXBuffer *mats = nullptr;
-    DWORD num = 0;
-    ID3DXMesh *mesh = nullptr;
-    if (FAILED(D3DXLoadMeshFromXA(FName, D3DXMESH_MANAGED, GetDevice(), nullptr, &mats, nullptr,
-                                  &num, &mesh))) {
-        *XFile = EXFILE{};
-        return;
-    }
-    XFile->lpMesh = mesh;
-    XFile->NumMaterials = num;
-    XFile->pMaterials = new D3DMATERIAL9[num];
-    auto *d3dxMats = mats ? static_cast<D3DXMATERIAL *>(mats->GetBufferPointer()) : nullptr;
-    for (DWORD i = 0; i < num; ++i) {
-        XFile->pMaterials[i] = d3dxMats[i].MatD3D;
-        XFile->pMaterials[i].Ambient = XFile->pMaterials[i].Diffuse;
-    }
-    if (mats) mats->Release();
+    if (LoadMeshAndMaterials(FName, &XFile->lpMesh, &XFile->NumMaterials, &XFile->pMaterials,
+                             &mats) &&
+        mats)
+        mats->Release();
 }
 
 void ReleaseMeshE(EXFILE *XFile) {
     if (!XFile->lpMesh) return;
     delete[] XFile->pMaterials;
     XFile->pMaterials = nullptr;
+    XFile->NumMaterials = 0;
     XFile->lpMesh->Release();
     XFile->lpMesh = nullptr;
 }

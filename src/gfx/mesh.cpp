@@ -3,23 +3,41 @@
 #include "app/winmain.h"
 #include "platform/d3dx/d3dx9tex.h"
 
-void LoadMesh(XFILE *XFile, const char *FName) {
-    ID3DXBuffer *mats = nullptr;
-    DWORD num = 0;
-    ID3DXMesh *mesh = nullptr;
-    if (FAILED(D3DXLoadMeshFromXA(FName, D3DXMESH_MANAGED, GetDevice(), nullptr, &mats, nullptr,
-                                  &num, &mesh))) {
-        *XFile = XFILE{};
-        return;
+bool LoadMeshAndMaterials(const char *FName, ID3DXMesh **mesh, DWORD *numMaterials,
+                          D3DMATERIAL9 **materials, ID3DXBuffer **fileMaterials) {
+    *mesh = nullptr;
+    *numMaterials = 0;
+    *materials = nullptr;
+    *fileMaterials = nullptr;
+    if (FAILED(D3DXLoadMeshFromXA(FName, D3DXMESH_MANAGED, GetDevice(), nullptr, fileMaterials,
+                                  nullptr, numMaterials, mesh))) {
+        *mesh = nullptr;
+        *numMaterials = 0;
+        *fileMaterials = nullptr;
+        return false;
     }
-    XFile->lpMesh = mesh;
-    XFile->NumMaterials = num;
-    XFile->pMaterials = new D3DMATERIAL9[num];
+    auto *d3dxMats = *fileMaterials
+                         ? static_cast<D3DXMATERIAL *>((*fileMaterials)->GetBufferPointer())
+                         : nullptr;
+    if (!d3dxMats) *numMaterials = 0;
+    *materials = new D3DMATERIAL9[*numMaterials];
+    for (DWORD i = 0; i < *numMaterials; ++i) {
+        (*materials)[i] = d3dxMats[i].MatD3D;
+        (*materials)[i].Ambient = (*materials)[i].Diffuse;
+    }
+    return true;
+}
+
+void LoadMesh(XFILE *XFile, const char *FName) {
+    ReleaseMesh(XFile);
+    ID3DXBuffer *mats = nullptr;
+    if (!LoadMeshAndMaterials(FName, &XFile->lpMesh, &XFile->NumMaterials, &XFile->pMaterials,
+                              &mats))
+        return;
+    const DWORD num = XFile->NumMaterials;
     XFile->pTextures = new IDirect3DTexture9 *[num];
     auto *d3dxMats = mats ? static_cast<D3DXMATERIAL *>(mats->GetBufferPointer()) : nullptr;
     for (DWORD i = 0; i < num; ++i) {
-        XFile->pMaterials[i] = d3dxMats[i].MatD3D;
-        XFile->pMaterials[i].Ambient = XFile->pMaterials[i].Diffuse;
         XFile->pTextures[i] = nullptr;
         // The name is used as the file stores it, relative to the working folder.
         if (d3dxMats[i].pTextureFilename &&
@@ -38,6 +56,7 @@ void ReleaseMesh(XFILE *XFile) {
         if (XFile->pTextures[i]) XFile->pTextures[i]->Release();
     delete[] XFile->pTextures;
     XFile->pTextures = nullptr;
+    XFile->NumMaterials = 0;
     XFile->lpMesh->Release();
     XFile->lpMesh = nullptr;
 }

@@ -11,6 +11,13 @@ struct XFILE {
 };
 
 // A file that fails to load leaves the record empty, so drawing and releasing do nothing.
+// Loading into a record that holds a mesh releases that mesh first.
 void LoadMesh(XFILE *XFile, const char *FName);
 void ReleaseMesh(XFILE *XFile);
 void DrawMesh(XFILE *XFile);
+
+// What LoadMesh and LoadMeshE share: the mesh and its materials (ambient taken from diffuse),
+// and the file's material records for their texture names (released by the caller). False
+// when the file cannot be loaded; nothing is then allocated.
+bool LoadMeshAndMaterials(const char *FName, ID3DXMesh **mesh, DWORD *numMaterials,
+                          D3DMATERIAL9 **materials, ID3DXBuffer **fileMaterials);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -70,6 +71,32 @@ TEST_F(Records, AFileThatFailsLeavesAnEmptyRecordThatDrawsNothing) {
     EXPECT_TRUE(Log().empty());
     ReleaseMesh(&x);
     ReleaseMeshE(&e);
+}
+
+// Loading into a record that holds a mesh lets the earlier one go, whether the new file loads
+// or not: a stage loaded twice must not keep the first copy alive.
+TEST_F(Records, ReloadingARecordReleasesWhatItHeld) {
+    for (const char *next : {"Data\\X_File\\cube.x", "Data\\X_File\\missing.x"}) {
+        XFILE x;
+        EXFILE e;
+        LoadMesh(&x, "Data\\X_File\\cube.x");
+        LoadMeshE(&e, "Data\\X_File\\cube.x");
+        ASSERT_NE(x.lpMesh, nullptr);
+        ASSERT_NE(e.lpMesh, nullptr);
+        ID3DXMesh *first = x.lpMesh, *firstE = e.lpMesh;
+        IDirect3DTexture9 *firstTex = x.pTextures[1];
+        first->AddRef();
+        firstE->AddRef();
+        firstTex->AddRef();
+        LoadMesh(&x, next);
+        LoadMeshE(&e, next);
+        EXPECT_EQ(first->Release(), 0u) << next;
+        EXPECT_EQ(firstE->Release(), 0u) << next;
+        EXPECT_EQ(firstTex->Release(), 0u) << next;
+        EXPECT_EQ(x.lpMesh != nullptr, std::string(next).find("cube") != std::string::npos);
+        ReleaseMesh(&x);
+        ReleaseMeshE(&e);
+    }
 }
 
 TEST_F(Records, DrawMeshEBindsTheTextureItsNumberNames) {
@@ -231,6 +258,44 @@ TEST_F(Skin, SetupLoadsTheEffectAndShadersAndEveryWayDraws) {
     s.Cleanup();
     EXPECT_EQ(s.pRoot, nullptr);
     EXPECT_EQ(s.pEffect, nullptr);
+}
+
+// A missing or damaged effect or shader file fails the set-up with a message naming the
+// file; the half-made mesh can still be drawn every way and cleaned up without harm.
+TEST_F(Skin, MissingOrDamagedShaderFilesFailTheSetupByName) {
+    struct Case {
+        const char *file;  // under Data/Shader
+        const char *bytes; // null: the file is missing
+        bool named;        // the message names the file (a shader the device refuses is not)
+    } cases[] = {{"SkinnedMesh.fx", nullptr, true},
+                 {"SkinnedMesh.fx", "#parameter a float4 2147483647 1\n#shader\nx\n", true},
+                 {"SkinnedMesh.fx", "no blocks at all\n", true},
+                 {"skinmesh3.vsh", nullptr, true},
+                 {"skinmesh2.vsh", "", false}};
+    for (const Case &c : cases) {
+        SetUp(); // every file whole again
+        std::string path = root + "/Data/Shader/" + c.file;
+        if (c.bytes)
+            xfix::WriteFile(root, std::string("Data/Shader/") + c.file, c.bytes);
+        else
+            std::remove(path.c_str());
+        CSkinMesh9 s;
+        testing::internal::CaptureStderr();
+        HRESULT hr = s.Setup("Data\\X_File\\strip.x");
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(FAILED(hr)) << c.file;
+        if (c.named) {
+            EXPECT_NE(said.find(c.file), std::string::npos) << c.file << ": " << said;
+        }
+        for (METHOD way : {SKIN_INDEXED_FX, SKIN_INDEXED_ASM, SKIN_SOFTWARE, SKIN_NONINDEXED}) {
+            s.ChangeSkinMethod(way);
+            D3DXMATRIX world;
+            D3DXMatrixIdentity(&world);
+            s.Render(0.0, world, &view, &proj, &light);
+        }
+        s.Cleanup();
+        EXPECT_EQ(s.pEffect, nullptr);
+    }
 }
 
 TEST_F(Skin, SoftwareWayWritesTheBentStrip) {

@@ -41,7 +41,8 @@ TEST(FramePacing, A144HzDisplayRunsAboutSixtyFramesASecond) {
         DWORD now = DWORD(pass * 1000 / 144);
         if (FrameDue(now, prev)) ++frames;
     }
-    // Every third vsync pass (20.8 ms) qualifies, so 48 a second: never more than 62.5.
-    EXPECT_LE(frames, 625);
-    EXPECT_GE(frames, 470);
+    // Every third vsync pass (20.8 ms) qualifies, so 48 a second, 480 in ten. A pacing that
+    // made up for late frames would catch up to one every 16 ms: 625.
+    EXPECT_GE(frames, 475);
+    EXPECT_LE(frames, 485);
 }

@@ -34,7 +34,9 @@ class HeadlessDevice : public ::testing::Test {
     void TearDown() override {
         qm::SetDrawLogEnabled(false);
         qm::ClearDrawLog();
-        if (dev_) EXPECT_EQ(dev_->Release(), 0u);
+        if (dev_) {
+            EXPECT_EQ(dev_->Release(), 0u);
+        }
         if (d3d_) d3d_->Release();
         qm::SetHeadless(false);
     }

@@ -123,7 +123,7 @@ TEST_F(Font, text_is_laid_out_from_the_rectangle_by_the_alignment_flags) {
         float top; // of the line
     } cases[] = {
         {"left top", DT_LEFT | DT_NOCLIP, 100, 200},
-        {"centre", DT_CENTER | DT_NOCLIP, 100 + (300 - width) / 2, 200},
+        {"centre", DT_CENTER | DT_NOCLIP, float(100 + (300 - width) / 2), 200},
         {"right", DT_RIGHT | DT_NOCLIP, float(400 - width), 200},
         {"single line, bottom", DT_SINGLELINE | DT_BOTTOM | DT_NOCLIP, 100, 284},
         {"single line, centred vertically", DT_SINGLELINE | DT_VCENTER | DT_NOCLIP, 100, 242},
@@ -199,7 +199,8 @@ TEST(FontFile, the_data_folders_font_file_comes_before_the_systems) {
     // A monospaced face in the data folder tells itself apart from the system's proportional
     // one by measuring: "iiii" and "WWWW" come out equally wide only from the data file.
     const char *mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-    if (!std::filesystem::exists(mono)) GTEST_SKIP() << "no monospaced face here to tell by";
+    // fonts-dejavu-core is among the packages the Makefile installs.
+    ASSERT_TRUE(std::filesystem::exists(mono)) << "no monospaced face here to tell by";
     drawtest::Drawing drawing(true);
     ASSERT_TRUE(drawing.ok());
     auto widths = [&](int &narrow, int &wide) {

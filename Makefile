@@ -9,20 +9,27 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Every Debian package the build, the game and the tests need.
 PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libepoxy-dev libopenal-dev libmpg123-dev libfreetype-dev libstb-dev \
-	fonts-ipaexfont-gothic libmp3lame-dev libgtest-dev libbenchmark-dev \
+	libjpeg62-turbo-dev libpng-dev \
+	fonts-ipaexfont-gothic fonts-dejavu-core libmp3lame-dev libgtest-dev libbenchmark-dev \
 	xvfb xauth libgl1-mesa-dri mesa-utils-bin
+
+# Only `make fuzz` needs clang and libFuzzer's runtime.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_BUILD ?= build-fuzz
+# Seconds each reader's fuzz target runs: make fuzz TIME=600
+TIME ?= 60
 
 XVFB := xvfb-run -a -s "-screen 0 1024x768x24"
 # GL tests draw with Mesa's software renderer so every machine gives the same pixels.
 GL_ENV := LIBGL_ALWAYS_SOFTWARE=1
 
-.PHONY: all deps configure build run test test-fast test-gl test-sanitize bench clean
+.PHONY: all deps configure build run test test-fast test-gl test-sanitize bench fuzz clean
 
 all: build
 
 deps:
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -52,17 +59,28 @@ test-gl:
 	  cd $(BUILD) && $(GL_ENV) $(XVFB) ctest --output-on-failure -L gl; \
 	fi
 
-# Address and undefined-behaviour sanitizers over the unit and headless tests. The sanitized
-# build reads the Data folder of the normal build rather than generating its own.
+# Address and undefined-behaviour sanitizers over the unit and headless tests, and every
+# reader's stored fuzz inputs replayed once (label replay). The sanitized build reads the Data
+# folder of the normal build rather than generating its own.
 test-sanitize:
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_DATA=OFF \
 	  -DQM_BUILD_BENCH=OFF -DQM_TEST_DATA_DIR=$(abspath $(BUILD))
 	cmake --build $(SAN_BUILD) -j$(JOBS)
 	cd $(SAN_BUILD) && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --output-on-failure -j$(JOBS) -L 'unit|headless' -E '^test_assetgen'
+	  ctest --output-on-failure -j$(JOBS) -L 'unit|headless|replay' -E '^test_assetgen'
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $(GL_ENV) $(XVFB) $$b; done
 
+# Each reader under libFuzzer (clang, address and undefined-behaviour sanitizers) for TIME
+# seconds, seeded from the generated Data: make fuzz TIME=300
+fuzz: build
+	@$(MAKE) --no-print-directory deps EXTRA_PACKAGES="$(FUZZ_PACKAGES)"
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_SANITIZE=ON -DQM_BUILD_DATA=OFF \
+	  -DQM_BUILD_BENCH=OFF -DQM_TEST_DATA_DIR=$(abspath $(BUILD))
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_all
+	fuzz/run.sh $(abspath $(FUZZ_BUILD)) $(abspath $(BUILD)) $(TIME)
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

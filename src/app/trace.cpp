@@ -1,7 +1,9 @@
 #include "app/trace.h"
 #include "app/fade.h"
 #include "app/globals.h"
+#include "enemy/enemy.h"
 #include "enemy/group.h"
+#include "enemy/hole.h"
 #include "enemy/special.h"
 #include "player/jiki.h"
 #include "stage/camera.h"
@@ -25,6 +27,15 @@ std::string TraceLine(long frame) {
     std::snprintf(buf, sizeof(buf), " specials=%d,%d,%d,%d,%d,%d,%d exat=%d", Specials.Tackle,
                   Specials.Shell[0], Specials.Shell[1], Specials.Ring[0], Specials.Ring[1],
                   Specials.Flash, Specials.Group, ExAtLock);
+    line += buf;
+
+    // The swarm: live mice, holes not yet destroyed, enemy level.
+    int mice = 0, holes = 0;
+    for (const _Enemy &e : En)
+        mice += Enemy_IsLive(e) ? 1 : 0;
+    for (int i = 0; i < HoleNum && HoleFlg != 0; ++i)
+        holes += Hole[i].Flg == 1 ? 1 : 0;
+    std::snprintf(buf, sizeof(buf), " mice=%d holes=%d lvl=%d", mice, holes, eLEVEL);
     line += buf;
     return line;
 }

@@ -2,4 +2,3 @@
 
 // Missiles, bolts, bubbles and blasts arrive with the enemy-weapon module.
 void Enemy_Sub(_Enemy *, D3DXVECTOR3, int16_t, int16_t *, int32_t *, int16_t *) {}
-void Bom(D3DXVECTOR3, float, int16_t, int16_t) {}

@@ -205,6 +205,8 @@ void LoadGames() {
     }
     if (NextGame >= 1 && NextGame <= 3) {
         LoadedStage = NextGame;
+        // A boss battle of the last stage held the first slots; this stage's mice own all.
+        E1Num = 0;
         InitHole(NextGame);
         // Nothing of the last stage's fights carries over: groups, shells and rings.
         ExAtReset();

@@ -3,6 +3,8 @@
 
 #include "app/winmain.h"
 #include "math/gmath.h"
+#include "player/kunai.h"
+#include "player/laser.h"
 #include "platform/d3dx/d3dx9tex.h"
 
 #include <algorithm>
@@ -63,7 +65,8 @@ D3DXVECTOR3 GetAttackedPoint(D3DXVECTOR3 vPoint, short *Attack) {
     const float rad = AtRot * gm::DegToRad;
     return vPoint + D3DXVECTOR3(r * gm::sinf(rad), 0.0f, r * gm::cosf(rad));
 }
-// The kunai and the laser arrive with the hero's weapons.
-short GetWeaponHits(D3DXVECTOR3, float) {
-    return 0;
+short GetWeaponHits(D3DXVECTOR3 vPos, float fSize) {
+    short w = short(HitKunai(vPos, fSize));
+    if (HitLaser(vPos, fSize)) w = short(w + 5);
+    return w;
 }

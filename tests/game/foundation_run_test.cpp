@@ -91,12 +91,15 @@ TEST(FoundationRun, StatsHaveOneRowPerFrame) {
     std::getline(csv, line);
     EXPECT_EQ(line, "frame,logic_us,render_us,present_us,draw_calls,gl_draws");
     int rows = 0;
-    long total = 0, renderTotal = 0;
+    long total = 0, renderTotal = 0, draws = 0;
     while (std::getline(csv, line)) {
-        long frame, logic, render, present;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%ld,%ld,%ld,%ld", &frame, &logic, &render, &present),
-                  4)
+        long frame, logic, render, present, calls, gl;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%ld,%ld,%ld,%ld,%ld,%ld", &frame, &logic, &render,
+                              &present, &calls, &gl),
+                  6)
             << line;
+        EXPECT_EQ(gl, 0) << "the headless device sends nothing to GL";
+        draws += calls;
         EXPECT_EQ(frame, rows);
         total += logic + render + present;
         renderTotal += render;
@@ -106,6 +109,8 @@ TEST(FoundationRun, StatsHaveOneRowPerFrame) {
     EXPECT_GT(total, 0);
     // The title is drawn on every frame: its drawing must land in the render column.
     EXPECT_GT(renderTotal, 0);
+    EXPECT_GT(draws, 0) << "the title screen draws";
+>>>>>>> 6d56061 (The mice come out of their holes, roam, chase, climb, fly, keep apart and are knocked out; holes wear down and fade; hit sparks and blasts)
     fs::remove_all(dir);
 }
 

@@ -110,7 +110,6 @@ TEST(FoundationRun, StatsHaveOneRowPerFrame) {
     // The title is drawn on every frame: its drawing must land in the render column.
     EXPECT_GT(renderTotal, 0);
     EXPECT_GT(draws, 0) << "the title screen draws";
->>>>>>> 6d56061 (The mice come out of their holes, roam, chase, climb, fly, keep apart and are knocked out; holes wear down and fade; hit sparks and blasts)
     fs::remove_all(dir);
 }
 

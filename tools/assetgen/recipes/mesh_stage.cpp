@@ -95,7 +95,7 @@ Rect r(PixBox b) {
 
 Bytes Floor() {
     Prop p;
-    p.Panel({-40, 0, 795}, {755, 0, 0}, {0, 0, -835}, {0, 1, 0}, r(kTiles));
+    p.Panel({-60, 0, 815}, {795, 0, 0}, {0, 0, -875}, {0, 1, 0}, r(kTiles));
     struct Wall {
         Vec3 o, along, n;
     };
@@ -109,6 +109,16 @@ Bytes Floor() {
         p.Panel(w.o + Vec3{0, 300, 0}, w.along, {0, -240, 0}, w.n, r(kWallpaper), 60);
     }
     p.Panel({-1, 300, -1}, {677, 0, 0}, {0, 0, 757}, {0, -1, 0}, r(kFridgeSide), 60);
+    // The walls show only their inner side, so that the camera trailing a hero at a wall sees
+    // through the wall behind it. Out there it would see the void beside the room, so a
+    // second, wider room closes the view 60 units further out.
+    const Wall outer[4] = {{{-60, 0, -60}, {0, 0, 875}, {1, 0, 0}},
+                           {{735, 0, 815}, {0, 0, -875}, {-1, 0, 0}},
+                           {{735, 0, -60}, {-795, 0, 0}, {0, 0, 1}},
+                           {{-60, 0, 815}, {795, 0, 0}, {0, 0, -1}}};
+    for (const Wall &w : outer)
+        p.Panel(w.o + Vec3{0, 300, 0}, w.along, {0, -300, 0}, w.n, r(kWallpaper), 60);
+    p.Panel({-60, 300, -60}, {795, 0, 0}, {0, 0, 875}, {0, -1, 0}, r(kFridgeSide), 60);
     return WriteProp("KitchenFloor", p, kFloorAt, kScale2);
 }
 

@@ -101,11 +101,6 @@ Probe FenceProbe(D3DXVECTOR3 v, float fRot, bool *inRange) {
     return p;
 }
 
-void LoadSet(EXFILE *x, const char *path) {
-    ReleaseMeshE(x);
-    LoadMeshE(x, path);
-}
-
 } // namespace
 
 void Map_Load(int16_t Stage) {
@@ -116,13 +111,13 @@ void Map_Load(int16_t Stage) {
         o = MAPOBJ{D3DXVECTOR3(0.0f, 0.0f, 0.0f), 0.0f};
     switch (Stage) {
     case 1:
-        LoadSet(&xMapObj[0], "Data\\X_File\\マップ\\ステージ１\\壁と地面.x");
-        LoadSet(&xMapObj[1], "Data\\X_File\\マップ\\ステージ１\\柵.x");
-        LoadSet(&xMapObj[2], "Data\\X_File\\マップ\\ステージ１\\看板.x");
-        LoadSet(&xMapObj[3], "Data\\X_File\\マップ\\ステージ１\\土管と砂.x");
-        LoadSet(&xMapHan[0], "Data\\X_File\\マップ\\ステージ１\\柵(左)判定用.x");
-        LoadSet(&xMapHan[1], "Data\\X_File\\マップ\\ステージ１\\柵(右)判定用.x");
-        LoadSet(&xMapHan[2], "Data\\X_File\\マップ\\ステージ１\\看板(判定用).x");
+        LoadMeshE(&xMapObj[0], "Data\\X_File\\マップ\\ステージ１\\壁と地面.x");
+        LoadMeshE(&xMapObj[1], "Data\\X_File\\マップ\\ステージ１\\柵.x");
+        LoadMeshE(&xMapObj[2], "Data\\X_File\\マップ\\ステージ１\\看板.x");
+        LoadMeshE(&xMapObj[3], "Data\\X_File\\マップ\\ステージ１\\土管と砂.x");
+        LoadMeshE(&xMapHan[0], "Data\\X_File\\マップ\\ステージ１\\柵(左)判定用.x");
+        LoadMeshE(&xMapHan[1], "Data\\X_File\\マップ\\ステージ１\\柵(右)判定用.x");
+        LoadMeshE(&xMapHan[2], "Data\\X_File\\マップ\\ステージ１\\看板(判定用).x");
         MapObj[0] = {D3DXVECTOR3(340.0f, 0.0f, 405.0f), 0.0f};
         MapObj[1] = {D3DXVECTOR3(340.0f, 0.0f, 155.0f), 170.0f};
         MapObj[2] = {D3DXVECTOR3(470.0f, 0.0f, 290.0f), 100.0f};
@@ -131,14 +126,14 @@ void Map_Load(int16_t Stage) {
         MapObjs = 4;
         break;
     case 2:
-        LoadSet(&xMapObj[0], "Data\\X_File\\マップ\\ステージ２\\床とか.x");
-        LoadSet(&xMapObj[1], "Data\\X_File\\マップ\\ステージ２\\冷蔵庫.x");
-        LoadSet(&xMapObj[2], "Data\\X_File\\マップ\\ステージ２\\キッチン２.x");
-        LoadSet(&xMapObj[3], "Data\\X_File\\マップ\\ステージ２\\テーブル.x");
-        LoadSet(&xMapObj[4], "Data\\X_File\\マップ\\ステージ２\\椅子２.x");
-        LoadSet(&xMapHan[0], "Data\\X_File\\マップ\\ステージ２\\冷蔵庫(判定用).x");
-        LoadSet(&xMapHan[1], "Data\\X_File\\マップ\\ステージ２\\テーブル(判定用).x");
-        LoadSet(&xMapHan[2], "Data\\X_File\\マップ\\ステージ２\\椅子２(判定用).x");
+        LoadMeshE(&xMapObj[0], "Data\\X_File\\マップ\\ステージ２\\床とか.x");
+        LoadMeshE(&xMapObj[1], "Data\\X_File\\マップ\\ステージ２\\冷蔵庫.x");
+        LoadMeshE(&xMapObj[2], "Data\\X_File\\マップ\\ステージ２\\キッチン２.x");
+        LoadMeshE(&xMapObj[3], "Data\\X_File\\マップ\\ステージ２\\テーブル.x");
+        LoadMeshE(&xMapObj[4], "Data\\X_File\\マップ\\ステージ２\\椅子２.x");
+        LoadMeshE(&xMapHan[0], "Data\\X_File\\マップ\\ステージ２\\冷蔵庫(判定用).x");
+        LoadMeshE(&xMapHan[1], "Data\\X_File\\マップ\\ステージ２\\テーブル(判定用).x");
+        LoadMeshE(&xMapHan[2], "Data\\X_File\\マップ\\ステージ２\\椅子２(判定用).x");
         MapObj[0] = {D3DXVECTOR3(330.0f, 0.0f, 531.0f), 0.0f};
         MapObj[1] = {D3DXVECTOR3(622.0f, 0.0f, 40.0f), 75.0f};
         MapObj[2] = {D3DXVECTOR3(200.0f, 0.0f, 150.0f), 225.0f};
@@ -148,8 +143,8 @@ void Map_Load(int16_t Stage) {
         MapObjs = 5;
         break;
     case 3: {
-        LoadSet(&xMapObj[0], "Data\\X_File\\マップ\\ステージ３\\地面.x");
-        LoadSet(&xMapObj[1], "Data\\X_File\\マウス\\ボス３\\ボス３(判定用).x");
+        LoadMeshE(&xMapObj[0], "Data\\X_File\\マップ\\ステージ３\\地面.x");
+        LoadMeshE(&xMapObj[1], "Data\\X_File\\マウス\\ボス３\\ボス３(判定用).x");
         MapObj[0] = {D3DXVECTOR3(340.0f, 0.0f, 405.0f), 0.0f};
         MapObj[1].fRange = 300.0f;
         LoadText(&lpMap, "Data\\X_File\\マップ\\ステージ３\\マップ３.jpg", 512, 512, 0);

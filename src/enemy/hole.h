@@ -25,7 +25,4 @@ int16_t GetViewHolePos(D3DXVECTOR3 *vPos, int16_t HolePoint);
 // Per frame with the hero's position and his raw attack value.
 void CheckHole(D3DXVECTOR3 vPos, int16_t Attack);
 int16_t GetHoleFlg();
-// The overhead view's look at hole HolePoint: 1 standing (position in *vPos), 0 destroyed,
-// -1 no holes in play or no such hole.
-int16_t GetViewHolePos(D3DXVECTOR3 *vPos, int16_t HolePoint);
 void RenderHole();

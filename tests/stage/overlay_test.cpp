@@ -5,6 +5,7 @@
 #include "boss/boss.h"
 #include "effects/circle.h"
 #include "enemy/enemy.h"
+#include "enemy/hole.h"
 #include "gfx/texture.h"
 #include "stage/battery.h"
 #include "stage/skyview.h"
@@ -106,18 +107,22 @@ TEST_F(Logged, the_overhead_view_marks_the_living_mice_the_shown_batteries_and_a
     }
     De[2].sState = 2; // being collected: hidden on the map
     Boss2.bFlg = 2;
+    InitHole(2);
+    Hole[1].HP = 0; // destroyed: no longer marked
     D3DXMATRIX hero;
     D3DXMatrixTranslation(&hero, 300, 40, 300);
     SkyView_Render(hero);
-    // Panel, hero, wedge, 4 batteries, 2 mice.
-    EXPECT_EQ(qm::DrawLog().size(), 9u);
+    // Panel, hero, wedge, 4 holes, 4 batteries, 2 mice.
+    ASSERT_EQ(qm::DrawLog().size(), 13u);
     EXPECT_FLOAT_EQ(qm::DrawLog()[1].world._42, 0.0f) << "the hero's marker lies on the ground";
+    EXPECT_FLOAT_EQ(qm::DrawLog()[3].world._41, Hole[0].vPos.x);
+    EXPECT_FLOAT_EQ(qm::DrawLog()[4].world._41, Hole[2].vPos.x);
 
     qm::ClearDrawLog();
     Boss2.bFlg = 3;
     SkyView_Render(hero);
-    ASSERT_EQ(qm::DrawLog().size(), 10u);
-    auto boss = Vertices(qm::DrawLog()[9]);
+    ASSERT_EQ(qm::DrawLog().size(), 14u);
+    auto boss = Vertices(qm::DrawLog()[13]);
     EXPECT_FLOAT_EQ(boss[1].Pos.x, 5.0f) << "stage 2's boss marker keeps the mouse size";
 
     DWORD v = 0;
@@ -126,6 +131,7 @@ TEST_F(Logged, the_overhead_view_marks_the_living_mice_the_shown_batteries_and_a
     device->dev()->GetRenderState(D3DRS_DESTBLEND, &v);
     EXPECT_EQ(v, DWORD(D3DBLEND_INVSRCALPHA));
     Boss2.bFlg = 0;
+    HoleFlg = 0;
     for (_Enemy &e : En)
         e.Status = -2;
 }

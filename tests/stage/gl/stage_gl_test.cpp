@@ -175,6 +175,30 @@ TEST_F(StageGl, the_open_ground_lies_under_a_dark_sky) {
     drawtest::SavePng("stage3_above", above);
 }
 
+TEST_F(StageGl, a_battery_and_the_weeds_stand_out_on_the_lawn_near_the_hero) {
+    Load(1, 0);
+    SetFogColor(0);
+    D3DXVECTOR3 hero(300, 1.55f, 300);
+    for (DENCHI &d : De) {
+        d.vPos = D3DXVECTOR3(300, 0.3f, 306);
+        d.fScale = 2;
+        d.sMove = 0;
+        MatTrans(&d.Obj.mObj, 0, 0, 0);
+        D3DXMATRIX S, T;
+        MatScale(&S, 2, 2, 2);
+        MatTrans(&T, d.vPos.x, d.vPos.y, d.vPos.z);
+        D3DXMatrixMultiply(&d.Obj.mObj, &S, &T);
+    }
+    for (int i = 0; i < 50; ++i)
+        MChip[i].vPos = D3DXVECTOR3(292 + float(i % 10) * 2, 0, 303 + float(i / 10) * 3);
+    auto shot = FromStart(hero.x, hero.z);
+    drawtest::SavePng("stage1_battery", shot);
+    // The battery stands in the middle of the view, gold over the green lawn.
+    uint32_t cell = Pixel(shot, 320, 252);
+    EXPECT_GT(R(cell), G(cell) - 40) << std::hex << cell;
+    EXPECT_GT(R(cell), B(cell) + 60) << std::hex << cell;
+}
+
 TEST_F(StageGl, the_sky_turns) {
     Load(1, 0);
     Roll = 0;

@@ -1,10 +1,13 @@
-// The cost of a heavy in-game frame on the OpenGL device against an empty one: 2,000 blended
-// billboards (one DrawPrimitiveUP each, each with its own world matrix), 100 lit meshes from
-// indexed buffers and 50 textured sprites. Reports both frame times, their ratio, and the
-// draw calls, GL draws and program switches per frame. Run under Xvfb with
+// The cost of in-game frames on the OpenGL device against an empty one. The heavy frame:
+// 2,000 blended billboards (one DrawPrimitiveUP each, each with its own world matrix), 100 lit
+// meshes from indexed buffers and 50 textured sprites. The swarm frame: 100 mice of ten lit
+// subsets each, with their own materials and world matrices, skin and eye pictures in turn
+// and a quarter of them in the metal pass. Reports the frame times, their ratio to the empty
+// frame, and the draw calls, GL draws and program switches per frame. Run under Xvfb with
 // LIBGL_ALWAYS_SOFTWARE=1 for the software renderer the tests use.
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/platform_hooks.h"
+#include "platform/d3d9/gl/swarm_scene.h"
 #include "platform/win/window.h"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +41,7 @@ IDirect3DVertexBuffer9 *gVB = nullptr;
 IDirect3DIndexBuffer9 *gIB = nullptr;
 UINT gMeshVerts = 0, gMeshTris = 0;
 double gEmptyMs = 0; // measured by the empty frame, for the ratio
+swarm::Scene gSwarm;
 
 D3DMATRIX Identity() {
     D3DMATRIX m{};
@@ -116,6 +120,7 @@ bool Open() {
         }
     gTex->UnlockRect(0);
     BuildSphere();
+    if (!gSwarm.Create(gDev)) return false;
     // The game's fixed states from start-up.
     gDev->SetRenderState(D3DRS_ZENABLE, TRUE);
     gDev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
@@ -210,6 +215,15 @@ void HeavyFrame() {
     EndFrame();
 }
 
+void SwarmFrame() {
+    BeginFrame();
+    gSwarm.SetUp();
+    gSwarm.Draw(false);
+    gDev->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    gDev->SetRenderState(D3DRS_LIGHTING, FALSE);
+    EndFrame();
+}
+
 void ReportDrawStats(benchmark::State &state) {
     qm::DrawStats s = qm::LastFrameDrawStats();
     state.counters["draw_calls"] = s.drawCalls;
@@ -236,7 +250,8 @@ void BM_EmptyFrame(benchmark::State &state) {
     ReportDrawStats(state);
 }
 
-void BM_HeavyFrame(benchmark::State &state) {
+// A frame measured against the empty one, with its counters and one screenshot.
+void MeasureFrame(benchmark::State &state, void (*frame)(), const char *shot) {
     if (!Open()) {
         state.SkipWithError("no OpenGL device (run under Xvfb)");
         return;
@@ -244,7 +259,7 @@ void BM_HeavyFrame(benchmark::State &state) {
     auto t0 = std::chrono::steady_clock::now();
     int64_t n = 0;
     for (auto _ : state) {
-        HeavyFrame();
+        frame();
         ++n;
     }
     double ms =
@@ -253,15 +268,20 @@ void BM_HeavyFrame(benchmark::State &state) {
     state.counters["frame_ms"] = ms;
     if (gEmptyMs > 0) state.counters["ratio_to_empty"] = ms / gEmptyMs;
     ReportDrawStats(state);
-    static bool shot = false;
-    if (!shot) {
-        shot = true;
-        qm::SaveBackBufferPNG("draw_frame_heavy.png");
-    }
+    qm::SaveBackBufferPNG(shot);
+}
+
+void BM_HeavyFrame(benchmark::State &state) {
+    MeasureFrame(state, HeavyFrame, "draw_frame_heavy.png");
+}
+
+void BM_SwarmFrame(benchmark::State &state) {
+    MeasureFrame(state, SwarmFrame, "draw_frame_swarm.png");
 }
 
 } // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwarmFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

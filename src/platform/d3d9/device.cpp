@@ -170,7 +170,12 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE t, const D3DMATRIX *m) {
     D3DMATRIX *slot = TransformSlot(t);
     if (!slot || !m) return D3DERR_INVALIDCALL;
     *slot = *m;
-    Changed();
+    // World matrices are applied to the vertices as they are streamed, so they leave the
+    // backend's batch state alone.
+    if (UINT(t) >= D3DTS_WORLD)
+        ++cur_.stateChanges;
+    else
+        Changed();
     return D3D_OK;
 }
 
@@ -219,7 +224,8 @@ HRESULT Device::GetViewport(D3DVIEWPORT9 *vp) {
 HRESULT Device::SetMaterial(const D3DMATERIAL9 *m) {
     if (!m) return D3DERR_INVALIDCALL;
     st_.material = *m;
-    Changed();
+    // The backend reads the material with every draw; it is not batch state.
+    ++cur_.stateChanges;
     return D3D_OK;
 }
 
@@ -373,10 +379,13 @@ HRESULT Device::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE t, DWORD *v) 
 // --- vertex input -------------------------------------------------------------------------------
 
 HRESULT Device::SetFVF(DWORD fvf) {
+    ++cur_.stateChanges;
+    // A mesh sets its format before every subset; the same format again changes nothing.
+    if (st_.fvf == fvf && !st_.declaration) return D3D_OK;
     // An FVF replaces the declaration, and a declaration the FVF, as on Direct3D.
     st_.fvf = fvf;
     st_.declaration.Reset(nullptr);
-    Changed();
+    ++version_;
     return D3D_OK;
 }
 

@@ -102,6 +102,7 @@ bool GLBackend::Init(HWND hwnd, GLAttempt attempt, std::string *error) {
     attrib(5, GL_BGRA, GL_UNSIGNED_BYTE, true, offsetof(StreamVertex, specular));
     attrib(6, 4, GL_FLOAT, false, offsetof(StreamVertex, tex[0]));
     attrib(7, 4, GL_FLOAT, false, offsetof(StreamVertex, tex[1]));
+    attrib(8, 4, GL_UNSIGNED_BYTE, false, offsetof(StreamVertex, slot));
     // Front faces are the ones Direct3D calls clockwise: with rows stored top first, a
     // triangle clockwise on screen is counter-clockwise in GL's window coordinates.
     glFrontFace(GL_CCW);
@@ -327,9 +328,7 @@ Program *GLBackend::GetProgram(const ProgramKey &key) {
     }
     auto loc = [&](const char *n) { return glGetUniformLocation(p.id, n); };
     p.uView = loc("uView"), p.uProj = loc("uProj"), p.uNormalView = loc("uNormalView");
-    p.uTexMat = loc("uTexMat"), p.uMatDiffuse = loc("uMatDiffuse");
-    p.uMatAmbient = loc("uMatAmbient"), p.uMatSpecular = loc("uMatSpecular");
-    p.uMatEmissive = loc("uMatEmissive"), p.uMatPower = loc("uMatPower");
+    p.uTexMat = loc("uTexMat"), p.uMaterials = loc("uMaterials");
     p.uGlobalAmbient = loc("uGlobalAmbient"), p.uLightDiffuse = loc("uLightDiffuse");
     p.uLightSpecular = loc("uLightSpecular"), p.uLightAmbient = loc("uLightAmbient");
     p.uLightDir = loc("uLightDir"), p.uFog = loc("uFog"), p.uViewport = loc("uViewport");

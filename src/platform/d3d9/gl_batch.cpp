@@ -150,8 +150,9 @@ void GLBackend::BuildSnapshot(const DrawSubmission &d, Snapshot &s) {
     auto *vs = static_cast<VertexShader *>(st.vertexShader.Get());
     k.vertexShaderId = vs ? vs->id : 0;
     k.rhw = !vs && lay.rhw;
-    k.hasNormal = lay.hasNormal;
-    k.hasSpecularColor = lay.hasSpecular;
+    // Vertex formats only split batches where they change the program: missing normals,
+    // colours and coordinate sets are streamed as the defaults the programs would read.
+    k.hasSpecularColor = lay.rhw && lay.hasSpecular;
     k.points = d.prim == PrimClass::Points;
     bool lit = !vs && !lay.rhw && rs[D3DRS_LIGHTING];
     k.lighting = lit;
@@ -189,11 +190,6 @@ void GLBackend::BuildSnapshot(const DrawSubmission &d, Snapshot &s) {
         k.emissiveSrc = source(rs[D3DRS_EMISSIVEMATERIALSOURCE]);
         k.specularEnable = rs[D3DRS_SPECULARENABLE] != 0;
         k.localViewer = rs[D3DRS_LOCALVIEWER] != 0;
-        Store(s.u.matDiffuse, st.material.Diffuse);
-        Store(s.u.matAmbient, st.material.Ambient);
-        Store(s.u.matSpecular, st.material.Specular);
-        Store(s.u.matEmissive, st.material.Emissive);
-        s.u.matPower = st.material.Power;
         StoreColor(s.u.globalAmbient, rs[D3DRS_AMBIENT]);
     }
     k.normalize = rs[D3DRS_NORMALIZENORMALS] != 0;
@@ -232,7 +228,7 @@ void GLBackend::BuildSnapshot(const DrawSubmission &d, Snapshot &s) {
         DWORD tci = t[D3DTSS_TEXCOORDINDEX];
         g.texIndex = uint8_t(std::min<DWORD>(tci & 0xFFFF, 7));
         g.texGen = vs ? 0 : uint8_t(std::min<DWORD>(tci >> 16, 4));
-        if (g.texIndex >= lay.texSets && g.texGen == 0) g.texIndex = 7; // coordinates absent
+        if (g.texIndex >= 2 && g.texGen == 0) g.texIndex = 7; // never streamed
         // Texture transforms belong to the fixed vertex stage; a shader makes its own.
         DWORD ttff = vs ? 0 : t[D3DTSS_TEXTURETRANSFORMFLAGS];
         g.ttff = uint8_t(std::min<DWORD>(ttff & 0xFF, 4));
@@ -302,6 +298,30 @@ void GLBackend::BuildSnapshot(const DrawSubmission &d, Snapshot &s) {
     s.prim = uint32_t(d.prim);
 }
 
+bool GLBackend::MaterialSlot(const D3DMATERIAL9 &m, uint8_t &slot) {
+    MaterialEntry e;
+    Store(e.v[0], m.Diffuse);
+    Store(e.v[1], m.Ambient);
+    Store(e.v[2], m.Specular);
+    Store(e.v[3], m.Emissive);
+    e.v[3][3] = m.Power;
+    // A mesh's subsets come back every frame in the same order, so the last entry is the
+    // likeliest match, then the others.
+    for (int n = 0; n < materialCount_; ++n) {
+        int i = (lastMaterial_ + n) % materialCount_;
+        if (std::memcmp(&materials_[i], &e, sizeof e) == 0) {
+            lastMaterial_ = i;
+            slot = uint8_t(i);
+            return true;
+        }
+    }
+    if (materialCount_ == kBatchMaterials) return false;
+    materials_[materialCount_] = e;
+    lastMaterial_ = materialCount_;
+    slot = uint8_t(materialCount_++);
+    return true;
+}
+
 void GLBackend::Draw(const DrawSubmission &d) {
     if (d.indexCount == 0) return;
     if (d.stateVersion != pendingVersion_ || d.layout != pendingLayout_ || d.prim != pendingPrim_) {
@@ -313,13 +333,24 @@ void GLBackend::Draw(const DrawSubmission &d) {
     if (open_ && std::memcmp(&pending_, &batch_, sizeof batch_) != 0) Flush();
     // Bound the batch so one frame's stream stays a modest upload.
     if (open_ && verts_.size() + d.vertexCount > kMaxBatchVertices) Flush();
-    if (!open_) {
+    auto begin = [&] {
         batch_ = pending_;
         batchState_ = d.state;
         open_ = true;
+        materialCount_ = 0;
+    };
+    if (!open_) begin();
+    // Materials are per vertex: a lit draw joins the batch unless its table is full.
+    uint8_t material = 0;
+    if (batch_.key.lighting && !MaterialSlot(d.state->material, material)) {
+        Flush();
+        begin();
+        MaterialSlot(d.state->material, material);
     }
     uint32_t base = uint32_t(verts_.size());
     verts_.insert(verts_.end(), d.vertices, d.vertices + d.vertexCount);
+    for (size_t v = base; v < verts_.size(); ++v)
+        verts_[v].slot[0] = material;
     for (UINT i = 0; i < d.indexCount; ++i)
         indices_.push_back(d.indices[i] + base);
 }
@@ -330,6 +361,7 @@ void GLBackend::Flush() {
     if (!indices_.empty()) Execute();
     verts_.clear();
     indices_.clear();
+    materialCount_ = 0;
 }
 
 GLuint GLBackend::Sampler(const uint32_t *st) {
@@ -417,11 +449,6 @@ void GLBackend::UploadUniforms(Program &p, const Snapshot &s, const DeviceState 
         glUniformMatrix4fv(p.uProj, 1, GL_TRUE, u.proj);
         glUniformMatrix3fv(p.uNormalView, 1, GL_TRUE, u.normalView);
         glUniformMatrix4fv(p.uTexMat, 2, GL_TRUE, &u.texMat[0][0]);
-        glUniform4fv(p.uMatDiffuse, 1, u.matDiffuse);
-        glUniform4fv(p.uMatAmbient, 1, u.matAmbient);
-        glUniform4fv(p.uMatSpecular, 1, u.matSpecular);
-        glUniform4fv(p.uMatEmissive, 1, u.matEmissive);
-        glUniform1f(p.uMatPower, u.matPower);
         glUniform4fv(p.uGlobalAmbient, 1, u.globalAmbient);
         glUniform4fv(p.uLightDiffuse, kMaxGLLights, &u.lightDiffuse[0][0]);
         glUniform4fv(p.uLightSpecular, kMaxGLLights, &u.lightSpecular[0][0]);
@@ -438,6 +465,8 @@ void GLBackend::UploadUniforms(Program &p, const Snapshot &s, const DeviceState 
         p.last = u;
         p.uploaded = true;
     }
+    if (p.uMaterials >= 0 && materialCount_ > 0)
+        glUniform4fv(p.uMaterials, GLsizei(4 * materialCount_), &materials_[0].v[0][0]);
     if (p.uC >= 0 && st && p.constVersion != s.bind.constVersion) {
         glUniform4fv(p.uC, GLsizei(kVertexShaderConstants), st->vsConst[0].data());
         p.constVersion = s.bind.constVersion;

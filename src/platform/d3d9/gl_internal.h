@@ -29,7 +29,6 @@ inline void StoreColor(float *dst, D3DCOLOR c) {
 
 struct Uniforms {
     float view[16], proj[16], normalView[9], texMat[2][16];
-    float matDiffuse[4], matAmbient[4], matSpecular[4], matEmissive[4], matPower;
     float globalAmbient[4];
     float lightDiffuse[kMaxGLLights][4], lightSpecular[kMaxGLLights][4];
     float lightAmbient[kMaxGLLights][4], lightDir[kMaxGLLights][4];
@@ -54,6 +53,12 @@ struct Bindings {
     uint64_t constVersion;
 };
 
+// One material as the lighting code reads it: diffuse, ambient, specular, then emissive with
+// the power in the fourth place.
+struct MaterialEntry {
+    float v[4][4];
+};
+
 struct Snapshot {
     ProgramKey key;
     FixedState fixed;
@@ -65,9 +70,9 @@ struct Snapshot {
 struct Program {
     GLuint id = 0;
     bool failed = false;
-    GLint uView, uProj, uNormalView, uTexMat, uMatDiffuse, uMatAmbient, uMatSpecular, uMatEmissive,
-        uMatPower, uGlobalAmbient, uLightDiffuse, uLightSpecular, uLightAmbient, uLightDir, uFog,
-        uViewport, uHalfPixel, uPointSize, uTex0, uTex1, uTFactor, uConst, uFogColor, uAlphaRef, uC;
+    GLint uView, uProj, uNormalView, uTexMat, uMaterials, uGlobalAmbient, uLightDiffuse,
+        uLightSpecular, uLightAmbient, uLightDir, uFog, uViewport, uHalfPixel, uPointSize, uTex0,
+        uTex1, uTFactor, uConst, uFogColor, uAlphaRef, uC;
     Uniforms last{};
     bool uploaded = false;
     uint64_t constVersion = ~0ull;
@@ -133,6 +138,7 @@ class GLBackend final : public Backend {
     void DropFramebuffersUsing(GLuint name);
     void ForgetPending();
     void UploadUniforms(Program &p, const Snapshot &s, const DeviceState *st);
+    bool MaterialSlot(const D3DMATERIAL9 &m, uint8_t &slot);
 
     SDL_Window *window_ = nullptr;
     bool ownWindow_ = false;
@@ -151,6 +157,9 @@ class GLBackend final : public Backend {
     PrimClass pendingPrim_ = PrimClass::Triangles;
     Snapshot batch_{}; // state of the open batch
     bool open_ = false;
+    MaterialEntry materials_[kBatchMaterials]; // the open batch's material table
+    int materialCount_ = 0;
+    int lastMaterial_ = 0;
     const DeviceState *batchState_ = nullptr;
     std::vector<StreamVertex> verts_;
     std::vector<uint32_t> indices_;

@@ -134,9 +134,11 @@ std::string FixedVertexSource(const ProgramKey &k) {
                     "layout(location = 7) in vec4 iTex1;\n"
                     "uniform mat4 uView;\nuniform mat4 uProj;\nuniform mat3 uNormalView;\n"
                     "uniform mat4 uTexMat[2];\n"
-                    "uniform vec4 uMatDiffuse;\nuniform vec4 uMatAmbient;\n"
-                    "uniform vec4 uMatSpecular;\nuniform vec4 uMatEmissive;\n"
-                    "uniform float uMatPower;\nuniform vec4 uGlobalAmbient;\n"
+                    "layout(location = 8) in vec4 iSlot;\n"
+                    "uniform vec4 uMaterials[" +
+                    Num(4 * kBatchMaterials) +
+                    "];\n"
+                    "uniform vec4 uGlobalAmbient;\n"
                     "uniform vec4 uLightDiffuse[4];\nuniform vec4 uLightSpecular[4];\n"
                     "uniform vec4 uLightAmbient[4];\nuniform vec4 uLightDir[4];\n"
                     "uniform vec4 uFog;\nuniform vec4 uViewport;\nuniform vec2 uHalfPixel;\n"
@@ -158,10 +160,13 @@ std::string FixedVertexSource(const ProgramKey &k) {
              "    N = iNormal * uNormalView;\n";
         if (k.normalize) s += "    if (dot(N, N) > 0.0) N = normalize(N);\n";
         if (k.lighting) {
-            s += "    vec4 dm = " + MaterialSource(k.diffuseSrc, "uMatDiffuse") + ";\n";
-            s += "    vec4 am = " + MaterialSource(k.ambientSrc, "uMatAmbient") + ";\n";
-            s += "    vec4 sm = " + MaterialSource(k.specularSrc, "uMatSpecular") + ";\n";
-            s += "    vec4 em = " + MaterialSource(k.emissiveSrc, "uMatEmissive") + ";\n";
+            // The vertex's material: diffuse, ambient, specular, then emissive with the
+            // specular power in w (emissive alpha takes no part in lighting).
+            s += "    int mi = int(iSlot.x) * 4;\n    float power = uMaterials[mi + 3].w;\n";
+            s += "    vec4 dm = " + MaterialSource(k.diffuseSrc, "uMaterials[mi]") + ";\n";
+            s += "    vec4 am = " + MaterialSource(k.ambientSrc, "uMaterials[mi + 1]") + ";\n";
+            s += "    vec4 sm = " + MaterialSource(k.specularSrc, "uMaterials[mi + 2]") + ";\n";
+            s += "    vec4 em = " + MaterialSource(k.emissiveSrc, "uMaterials[mi + 3]") + ";\n";
             s += "    vec3 amb = uGlobalAmbient.rgb;\n    vec3 dif = vec3(0.0);\n"
                  "    vec3 spe = vec3(0.0);\n";
             s += "    for (int i = 0; i < " + Num(k.numLights) +
@@ -175,9 +180,9 @@ std::string FixedVertexSource(const ProgramKey &k) {
                 s += k.localViewer ? "            vec3 V = normalize(-eye);\n"
                                    : "            vec3 V = vec3(0.0, 0.0, -1.0);\n";
                 s += "            vec3 H = normalize(L + V);\n"
-                     "            if (uMatPower > 0.0)\n"
+                     "            if (power > 0.0)\n"
                      "                spe += uLightSpecular[i].rgb * pow(max(dot(N, H), 0.0), "
-                     "uMatPower);\n";
+                     "power);\n";
             }
             s += "        }\n    }\n"
                  "    vColor0 = vec4(clamp(em.rgb + am.rgb * amb + dm.rgb * dif, 0.0, 1.0),\n"

@@ -11,10 +11,13 @@ namespace qm::d3d {
 
 constexpr int kMaxGLLights = 4;
 constexpr int kGLStages = 2;
+// Materials one batch may hold: lit draws that differ only in their material share a GL
+// draw, each vertex naming its entry of the batch's table.
+constexpr int kBatchMaterials = 32;
 
 // Plain bytes, zero-filled before use, compared and hashed as memory.
 struct ProgramKey {
-    uint8_t rhw, hasNormal, lighting, numLights;
+    uint8_t rhw, pad3, lighting, numLights;
     uint8_t diffuseSrc, ambientSrc, specularSrc, emissiveSrc;   // effective D3DMCS_*
     uint8_t normalize, specularEnable, localViewer, fogMode;    // fogMode: D3DFOG_*, 0 = off
     uint8_t fogPerPixel, rangeFog, alphaFunc, hasSpecularColor; // alphaFunc 0 = no test

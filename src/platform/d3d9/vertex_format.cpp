@@ -285,7 +285,8 @@ void ConvertVertices(const VertexLayout &layout, const uint8_t *src, UINT stride
                          {0, 0, 0},
                          {255, 255, 255, 255},
                          {0, 0, 0, 0},
-                         {{0, 0, 1, 0}, {0, 0, 1, 0}}};
+                         {{0, 0, 1, 0}, {0, 0, 1, 0}},
+                         {0, 0, 0, 0}};
         for (const LayoutElement &e : layout.elements) {
             const uint8_t *p = src + e.offset;
             switch (e.usage) {

@@ -45,6 +45,10 @@ struct StreamVertex {
     uint8_t diffuse[4]; // B, G, R, A as in memory
     uint8_t specular[4];
     float tex[2][4];
+    // Entries of the GL batch's tables this vertex is drawn with: [0] its material, [1] its
+    // stage 0 picture. Set by the GL backend; draws of different materials and pictures
+    // share a batch this way.
+    uint8_t slot[4];
 };
 
 // How positions and normals are moved into world space on the way (fixed-function draws):

@@ -233,8 +233,17 @@ void GLBackend::UploadDirty(Texture &t) {
     t.dirtyLevels = 0;
 }
 
+bool GLBackend::BatchUses(const Texture &t) const {
+    if (!open_) return false;
+    if (batch_.bind.tex[1] == &t || (batch_.bind.target && batch_.bind.target->container == &t))
+        return true;
+    for (int i = 0; i < pictureCount_; ++i)
+        if (pictures_[i].tex == &t) return true;
+    return false;
+}
+
 void GLBackend::TextureWillChange(Texture &t) {
-    if (open_ && (batch_.bind.tex[0] == &t || batch_.bind.tex[1] == &t)) Flush();
+    if (BatchUses(t)) Flush();
 }
 
 void GLBackend::ForgetPending() {
@@ -244,12 +253,10 @@ void GLBackend::ForgetPending() {
 }
 
 void GLBackend::TextureDestroyed(Texture &t) {
-    auto uses = [&t](const Snapshot &s) {
-        return s.bind.tex[0] == &t || s.bind.tex[1] == &t ||
-               (s.bind.target && s.bind.target->container == &t);
-    };
-    if (open_ && uses(batch_)) Flush();
-    if (uses(pending_)) ForgetPending();
+    if (BatchUses(t)) Flush();
+    if (pending_.pic.tex == &t || pending_.bind.tex[1] == &t ||
+        (pending_.bind.target && pending_.bind.target->container == &t))
+        ForgetPending();
     if (t.glName) {
         DropFramebuffersUsing(t.glName);
         glDeleteTextures(1, &t.glName);
@@ -328,7 +335,7 @@ Program *GLBackend::GetProgram(const ProgramKey &key) {
     }
     auto loc = [&](const char *n) { return glGetUniformLocation(p.id, n); };
     p.uView = loc("uView"), p.uProj = loc("uProj"), p.uNormalView = loc("uNormalView");
-    p.uTexMat = loc("uTexMat"), p.uMaterials = loc("uMaterials");
+    p.uTexMat = loc("uTexMat"), p.uMaterials = loc("uMaterials"), p.uPicMat = loc("uPicMat");
     p.uGlobalAmbient = loc("uGlobalAmbient"), p.uLightDiffuse = loc("uLightDiffuse");
     p.uLightSpecular = loc("uLightSpecular"), p.uLightAmbient = loc("uLightAmbient");
     p.uLightDir = loc("uLightDir"), p.uFog = loc("uFog"), p.uViewport = loc("uViewport");
@@ -340,6 +347,10 @@ Program *GLBackend::GetProgram(const ProgramKey &key) {
     currentProgram_ = p.id;
     glUniform1i(p.uTex0, 0);
     glUniform1i(p.uTex1, 1);
+    // A batch's further stage 0 pictures sit on the units after stage 1's.
+    const GLint units[kBatchPictures - 1] = {2, 3, 4};
+    GLint pics = loc("uPic");
+    if (pics >= 0) glUniform1iv(pics, kBatchPictures - 1, units);
     return &p;
 }
 

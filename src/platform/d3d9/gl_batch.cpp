@@ -256,6 +256,20 @@ void GLBackend::BuildSnapshot(const DrawSubmission &d, Snapshot &s) {
     } else {
         s.bind.constVersion = st.constVersion;
     }
+    // Stage 0's picture leaves the shared state: it goes to the batch's table instead.
+    auto &g0 = k.stage[0];
+    Picture &p = s.pic;
+    p.tex = s.bind.tex[0];
+    std::memcpy(p.sampler, s.bind.sampler[0], sizeof p.sampler);
+    std::memcpy(p.texMat, s.u.texMat[0], sizeof p.texMat);
+    p.hasTexture = g0.hasTexture, p.texGen = g0.texGen, p.ttff = g0.ttff, p.texIndex = g0.texIndex;
+    s.bind.tex[0] = nullptr;
+    std::memset(s.bind.sampler[0], 0, sizeof s.bind.sampler[0]);
+    std::memset(s.u.texMat[0], 0, sizeof s.u.texMat[0]);
+    g0.hasTexture = g0.texGen = g0.ttff = g0.texIndex = 0;
+    // Only lit meshes mix pictures: every fragment of a mixed batch samples all of them,
+    // which small meshes afford and screen-sized sprites would not.
+    k.soloPicture = !k.lighting || g0.projected;
     const D3DVIEWPORT9 &vp = st.viewport;
     s.u.viewport[0] = float(vp.X), s.u.viewport[1] = float(vp.Y);
     s.u.viewport[2] = float(vp.Width), s.u.viewport[3] = float(vp.Height);
@@ -322,6 +336,18 @@ bool GLBackend::MaterialSlot(const D3DMATERIAL9 &m, uint8_t &slot) {
     return true;
 }
 
+bool GLBackend::PictureSlot(const Picture &p, uint8_t &slot) {
+    for (int i = 0; i < pictureCount_; ++i)
+        if (std::memcmp(&pictures_[i], &p, sizeof p) == 0) {
+            slot = uint8_t(i);
+            return true;
+        }
+    if (pictureCount_ == (batch_.key.soloPicture ? 1 : kBatchPictures)) return false;
+    pictures_[pictureCount_] = p;
+    slot = uint8_t(pictureCount_++);
+    return true;
+}
+
 void GLBackend::Draw(const DrawSubmission &d) {
     if (d.indexCount == 0) return;
     if (d.stateVersion != pendingVersion_ || d.layout != pendingLayout_ || d.prim != pendingPrim_) {
@@ -330,27 +356,31 @@ void GLBackend::Draw(const DrawSubmission &d) {
         pendingLayout_ = d.layout;
         pendingPrim_ = d.prim;
     }
-    if (open_ && std::memcmp(&pending_, &batch_, sizeof batch_) != 0) Flush();
+    if (open_ && std::memcmp(&pending_, &batch_, kSharedStateBytes) != 0) Flush();
     // Bound the batch so one frame's stream stays a modest upload.
     if (open_ && verts_.size() + d.vertexCount > kMaxBatchVertices) Flush();
     auto begin = [&] {
         batch_ = pending_;
         batchState_ = d.state;
         open_ = true;
-        materialCount_ = 0;
+        materialCount_ = pictureCount_ = 0;
     };
     if (!open_) begin();
-    // Materials are per vertex: a lit draw joins the batch unless its table is full.
-    uint8_t material = 0;
-    if (batch_.key.lighting && !MaterialSlot(d.state->material, material)) {
+    // Materials and pictures are per vertex: a draw joins the batch unless a table is full.
+    uint8_t material = 0, picture = 0;
+    auto fits = [&] {
+        return (!batch_.key.lighting || MaterialSlot(d.state->material, material)) &&
+               PictureSlot(pending_.pic, picture);
+    };
+    if (!fits()) {
         Flush();
         begin();
-        MaterialSlot(d.state->material, material);
+        fits(); // an empty batch takes any draw
     }
     uint32_t base = uint32_t(verts_.size());
     verts_.insert(verts_.end(), d.vertices, d.vertices + d.vertexCount);
     for (size_t v = base; v < verts_.size(); ++v)
-        verts_[v].slot[0] = material;
+        verts_[v].slot[0] = material, verts_[v].slot[1] = picture;
     for (UINT i = 0; i < d.indexCount; ++i)
         indices_.push_back(d.indices[i] + base);
 }
@@ -361,7 +391,7 @@ void GLBackend::Flush() {
     if (!indices_.empty()) Execute();
     verts_.clear();
     indices_.clear();
-    materialCount_ = 0;
+    materialCount_ = pictureCount_ = 0;
 }
 
 GLuint GLBackend::Sampler(const uint32_t *st) {
@@ -474,8 +504,23 @@ void GLBackend::UploadUniforms(Program &p, const Snapshot &s, const DeviceState 
 }
 
 void GLBackend::Execute() {
-    const Snapshot &s = batch_;
-    if (!s.bind.target) return;
+    if (!batch_.bind.target || pictureCount_ == 0) return;
+    // The batch's first picture takes stage 0's own places; the others are extras.
+    Snapshot s = batch_;
+    const Picture &first = pictures_[0];
+    auto &g0 = s.key.stage[0];
+    g0.hasTexture = first.hasTexture, g0.texGen = first.texGen, g0.ttff = first.ttff;
+    g0.texIndex = first.texIndex;
+    s.bind.tex[0] = first.tex;
+    std::memcpy(s.bind.sampler[0], first.sampler, sizeof first.sampler);
+    std::memcpy(s.u.texMat[0], first.texMat, sizeof first.texMat);
+    s.key.pictures = uint8_t(pictureCount_);
+    float extraMats[kBatchPictures - 1][16] = {};
+    for (int i = 1; i < pictureCount_; ++i) {
+        const Picture &e = pictures_[i];
+        s.key.picture[i - 1] = {e.hasTexture, e.texGen, e.ttff, e.texIndex};
+        std::memcpy(extraMats[i - 1], e.texMat, sizeof e.texMat);
+    }
     Program *p = GetProgram(s.key);
     if (!p) return; // reported once when the program failed
     BindTarget(s.bind.target, s.bind.depth);
@@ -496,6 +541,17 @@ void GLBackend::Execute() {
         glBindTexture(GL_TEXTURE_2D, t->glName);
         glBindSampler(GLuint(i), Sampler(s.bind.sampler[i]));
     }
+    for (int i = 1; i < pictureCount_; ++i) {
+        Texture *t = pictures_[i].tex;
+        if (!t || !pictures_[i].hasTexture) continue;
+        GLuint unit = GLuint(i + 1); // after stage 1's unit
+        glActiveTexture(GL_TEXTURE0 + unit);
+        UploadDirty(*t);
+        glBindTexture(GL_TEXTURE_2D, t->glName);
+        glBindSampler(unit, Sampler(pictures_[i].sampler));
+    }
+    if (pictureCount_ > 1 && p->uPicMat >= 0)
+        glUniformMatrix4fv(p->uPicMat, GLsizei(pictureCount_ - 1), GL_TRUE, &extraMats[0][0]);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <string>
@@ -59,18 +60,29 @@ struct MaterialEntry {
     float v[4][4];
 };
 
+// Stage 0's picture: its texture, how it is sampled and where its coordinates come from.
+struct Picture {
+    Texture *tex;
+    uint32_t sampler[8];
+    float texMat[16];
+    uint8_t hasTexture, texGen, ttff, texIndex;
+};
+
+// Draws whose snapshots agree up to `pic` share a batch; their pictures go to its table.
 struct Snapshot {
     ProgramKey key;
     FixedState fixed;
     Bindings bind;
     Uniforms u;
     uint32_t prim; // PrimClass
+    Picture pic;   // kept out of the comparison (see kSharedStateBytes)
 };
+constexpr size_t kSharedStateBytes = offsetof(Snapshot, pic);
 
 struct Program {
     GLuint id = 0;
     bool failed = false;
-    GLint uView, uProj, uNormalView, uTexMat, uMaterials, uGlobalAmbient, uLightDiffuse,
+    GLint uView, uProj, uNormalView, uTexMat, uMaterials, uPicMat, uGlobalAmbient, uLightDiffuse,
         uLightSpecular, uLightAmbient, uLightDir, uFog, uViewport, uHalfPixel, uPointSize, uTex0,
         uTex1, uTFactor, uConst, uFogColor, uAlphaRef, uC;
     Uniforms last{};
@@ -139,6 +151,8 @@ class GLBackend final : public Backend {
     void ForgetPending();
     void UploadUniforms(Program &p, const Snapshot &s, const DeviceState *st);
     bool MaterialSlot(const D3DMATERIAL9 &m, uint8_t &slot);
+    bool PictureSlot(const Picture &p, uint8_t &slot);
+    bool BatchUses(const Texture &t) const;
 
     SDL_Window *window_ = nullptr;
     bool ownWindow_ = false;
@@ -160,6 +174,8 @@ class GLBackend final : public Backend {
     MaterialEntry materials_[kBatchMaterials]; // the open batch's material table
     int materialCount_ = 0;
     int lastMaterial_ = 0;
+    Picture pictures_[kBatchPictures]; // the open batch's stage 0 pictures
+    int pictureCount_ = 0;
     const DeviceState *batchState_ = nullptr;
     std::vector<StreamVertex> verts_;
     std::vector<uint32_t> indices_;

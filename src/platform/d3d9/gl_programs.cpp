@@ -122,6 +122,26 @@ std::string Op(DWORD op, const std::string &a0, const std::string &a1, const std
     }
 }
 
+// Stage texture coordinates: a generated set or a streamed one, through the texture matrix
+// `matrix` when the stage transforms them.
+std::string Coordinates(uint8_t texGen, uint8_t texIndex, uint8_t ttff, const std::string &matrix) {
+    std::string tc;
+    switch (texGen) {
+    case 1:
+        tc = "vec4(N, 1.0)"; // camera-space normal
+        break;
+    case 2:
+        tc = "vec4(eye, 1.0)"; // camera-space position
+        break;
+    case 3:
+        tc = "vec4(reflect(normalize(eye), N), 1.0)";
+        break;
+    default:
+        tc = texIndex == 0 ? "iTex0" : texIndex == 1 ? "iTex1" : "vec4(0, 0, 1, 0)";
+    }
+    return ttff ? "(" + tc + " * " + matrix + ")" : tc;
+}
+
 } // namespace
 
 std::string FixedVertexSource(const ProgramKey &k) {
@@ -144,6 +164,8 @@ std::string FixedVertexSource(const ProgramKey &k) {
                     "uniform vec4 uFog;\nuniform vec4 uViewport;\nuniform vec2 uHalfPixel;\n"
                     "uniform float uPointSize;\n";
     s += kVaryingsOut;
+    if (k.pictures > 1)
+        s += "uniform mat4 uPicMat[" + Num(kBatchPictures - 1) + "];\nflat out int vPic;\n";
     s += "void main() {\n    vec4 qmClip;\n    vec3 eye = vec3(0.0);\n    vec3 N = vec3(0.0);\n";
     if (k.rhw) {
         // Pre-transformed vertices are render-target pixels; rhw is 1/w.
@@ -198,23 +220,18 @@ std::string FixedVertexSource(const ProgramKey &k) {
     }
     for (int st = 0; st < kGLStages; ++st) {
         const auto &g = k.stage[st];
-        std::string out = "vTex" + Num(st);
-        std::string tc;
-        switch (g.texGen) {
-        case 1:
-            tc = "vec4(N, 1.0)";
-            break; // camera-space normal
-        case 2:
-            tc = "vec4(eye, 1.0)";
-            break; // camera-space position
-        case 3:
-            tc = "vec4(reflect(normalize(eye), N), 1.0)";
-            break;
-        default:
-            tc = g.texIndex == 0 ? "iTex0" : g.texIndex == 1 ? "iTex1" : "vec4(0, 0, 1, 0)";
+        std::string tc = Coordinates(g.texGen, g.texIndex, g.ttff, "uTexMat[" + Num(st) + "]");
+        if (st == 0 && k.pictures > 1) {
+            // Every vertex takes the coordinates of its own picture, and passes its number on.
+            s += "    int pic = int(iSlot.y);\n    vPic = pic;\n";
+            for (int i = k.pictures - 1; i >= 1; --i) {
+                const auto &p = k.picture[i - 1];
+                tc = "(pic == " + Num(i) + " ? " +
+                     Coordinates(p.texGen, p.texIndex, p.ttff, "uPicMat[" + Num(i - 1) + "]") +
+                     " : " + tc + ")";
+            }
         }
-        if (g.ttff) tc = "(" + tc + " * uTexMat[" + Num(st) + "])";
-        s += "    " + out + " = " + tc + ";\n";
+        s += "    vTex" + Num(st) + " = " + tc + ";\n";
     }
     s += "    gl_PointSize = uPointSize;\n";
     s += kToGLClip;
@@ -257,10 +274,12 @@ std::string FragmentSource(const ProgramKey &k) {
                     "uniform sampler2D uTex0;\nuniform sampler2D uTex1;\n"
                     "uniform vec4 uTFactor;\nuniform vec4 uConst[2];\nuniform vec4 uFogColor;\n"
                     "uniform vec4 uFog;\nuniform float uAlphaRef;\n"
-                    "out vec4 oColor;\n"
-                    "void main() {\n"
-                    "    vec4 diffuse = vColor0;\n    vec4 specular = vColor1;\n"
-                    "    vec4 cur = diffuse;\n    vec4 temp = vec4(0.0);\n    vec4 tex;\n";
+                    "out vec4 oColor;\n";
+    if (k.pictures > 1)
+        s += "uniform sampler2D uPic[" + Num(kBatchPictures - 1) + "];\nflat in int vPic;\n";
+    s += "void main() {\n"
+         "    vec4 diffuse = vColor0;\n    vec4 specular = vColor1;\n"
+         "    vec4 cur = diffuse;\n    vec4 temp = vec4(0.0);\n    vec4 tex;\n";
     for (int st = 0; st < kGLStages; ++st) {
         const auto &g = k.stage[st];
         // A disabled stage ends the cascade: later stages are off too.
@@ -270,8 +289,20 @@ std::string FragmentSource(const ProgramKey &k) {
             g.projected ? "(" + tc + ".xy / " + tc + "." + "xyzw"[g.ttff ? g.ttff - 1 : 3] + ")"
                         : tc + ".xy";
         s += "    {\n";
+        // No texture reads as white.
         s += g.hasTexture ? "        tex = texture(uTex" + Num(st) + ", " + uv + ");\n"
-                          : "        tex = vec4(1.0);\n"; // no texture reads as white
+                          : "        tex = vec4(1.0);\n";
+        if (st == 0 && k.pictures > 1) {
+            // Every picture is sampled outside any branch, where the coordinates' derivatives
+            // are well defined, and the fragment keeps its own.
+            for (int i = 1; i < k.pictures; ++i)
+                s += "        vec4 pic" + Num(i) + " = " +
+                     (k.picture[i - 1].hasTexture ? "texture(uPic[" + Num(i - 1) + "], " + uv + ")"
+                                                  : std::string("vec4(1.0)")) +
+                     ";\n";
+            for (int i = 1; i < k.pictures; ++i)
+                s += "        if (vPic == " + Num(i) + ") tex = pic" + Num(i) + ";\n";
+        }
         std::string c =
             Op(g.colorOp, Arg(g.colorArg0, st), Arg(g.colorArg1, st), Arg(g.colorArg2, st));
         std::string a =

@@ -95,6 +95,9 @@ TEST_F(GLDevice, LitDrawsOfManyMaterialsMergeAndKeepTheirColours) {
     dev_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     dev_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     dev_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    // The game's stage 0 alpha: the texture's (white here) times the lit colour's.
+    dev_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    dev_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     dev_->SetTexture(0, nullptr);
     struct NV { // XYZ | NORMAL
         float x, y, z, nx, ny, nz;

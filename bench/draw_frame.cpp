@@ -2,8 +2,9 @@
 // 2,000 blended billboards (one DrawPrimitiveUP each, each with its own world matrix), 100 lit
 // meshes from indexed buffers and 50 textured sprites. The swarm frame: 100 mice of ten lit
 // subsets each, with their own materials and world matrices, skin and eye pictures in turn
-// and a quarter of them in the metal pass. Reports the frame times, their ratio to the empty
-// frame, and the draw calls, GL draws and program switches per frame. Run under Xvfb with
+// and a quarter of them in the metal pass, once as the game draws it and once with every draw
+// kept apart. Reports the frame times, their ratio to the empty frame, and the draw calls, GL
+// draws and program switches per frame. Run under Xvfb with
 // LIBGL_ALWAYS_SOFTWARE=1 for the software renderer the tests use.
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/platform_hooks.h"
@@ -215,13 +216,22 @@ void HeavyFrame() {
     EndFrame();
 }
 
-void SwarmFrame() {
+void Swarm(bool oneByOne) {
     BeginFrame();
     gSwarm.SetUp();
-    gSwarm.Draw(false);
+    gSwarm.Draw(oneByOne);
     gDev->SetRenderState(D3DRS_FOGENABLE, FALSE);
     gDev->SetRenderState(D3DRS_LIGHTING, FALSE);
+    gDev->SetRenderState(D3DRS_POINTSIZE, 0x3F800000);
     EndFrame();
+}
+void SwarmFrame() {
+    Swarm(false);
+}
+// The same swarm with a harmless state change between all draws, so none merge: the cost of
+// a GL draw per subset, for comparison in the same run.
+void SwarmFrameOneByOne() {
+    Swarm(true);
 }
 
 void ReportDrawStats(benchmark::State &state) {
@@ -256,6 +266,9 @@ void MeasureFrame(benchmark::State &state, void (*frame)(), const char *shot) {
         state.SkipWithError("no OpenGL device (run under Xvfb)");
         return;
     }
+    // The first frames build the GL programs their states need; they are not measured.
+    for (int i = 0; i < 3; ++i)
+        frame();
     auto t0 = std::chrono::steady_clock::now();
     int64_t n = 0;
     for (auto _ : state) {
@@ -279,9 +292,14 @@ void BM_SwarmFrame(benchmark::State &state) {
     MeasureFrame(state, SwarmFrame, "draw_frame_swarm.png");
 }
 
+void BM_SwarmFrameOneByOne(benchmark::State &state) {
+    MeasureFrame(state, SwarmFrameOneByOne, "draw_frame_swarm_one_by_one.png");
+}
+
 } // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwarmFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwarmFrameOneByOne)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

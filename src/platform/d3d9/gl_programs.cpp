@@ -289,19 +289,22 @@ std::string FragmentSource(const ProgramKey &k) {
             g.projected ? "(" + tc + ".xy / " + tc + "." + "xyzw"[g.ttff ? g.ttff - 1 : 3] + ")"
                         : tc + ".xy";
         s += "    {\n";
-        // No texture reads as white.
-        s += g.hasTexture ? "        tex = texture(uTex" + Num(st) + ", " + uv + ");\n"
-                          : "        tex = vec4(1.0);\n";
+        auto sample = [&](bool hasTexture, const std::string &sampler) {
+            // No texture reads as white.
+            return hasTexture ? "texture(" + sampler + ", " + uv + ")" : std::string("vec4(1.0)");
+        };
         if (st == 0 && k.pictures > 1) {
-            // Every picture is sampled outside any branch, where the coordinates' derivatives
-            // are well defined, and the fragment keeps its own.
+            // Only the fragment's own picture is sampled. Its number is flat, the same for
+            // every fragment of a primitive, so each branch is taken by whole primitives and
+            // the implicit derivatives of the coordinates stay those of an unbranched read.
+            s += "        if (vPic == 0) tex = " + sample(g.hasTexture, "uTex0") + ";\n";
             for (int i = 1; i < k.pictures; ++i)
-                s += "        vec4 pic" + Num(i) + " = " +
-                     (k.picture[i - 1].hasTexture ? "texture(uPic[" + Num(i - 1) + "], " + uv + ")"
-                                                  : std::string("vec4(1.0)")) +
+                s += std::string(i + 1 < k.pictures ? "        else if (vPic == " + Num(i) + ")"
+                                                    : "        else") +
+                     " tex = " + sample(k.picture[i - 1].hasTexture, "uPic[" + Num(i - 1) + "]") +
                      ";\n";
-            for (int i = 1; i < k.pictures; ++i)
-                s += "        if (vPic == " + Num(i) + ") tex = pic" + Num(i) + ";\n";
+        } else {
+            s += "        tex = " + sample(g.hasTexture, "uTex" + Num(st)) + ";\n";
         }
         std::string c =
             Op(g.colorOp, Arg(g.colorArg0, st), Arg(g.colorArg1, st), Arg(g.colorArg2, st));

@@ -530,6 +530,37 @@ TEST_F(HeadlessDevice, DrawsAreCountedPerFrameAndLogged) {
     EXPECT_FALSE(qm::ReadBackBufferRGBA(rgba));
 }
 
+// Materials, world matrices and a repeated format are read per draw rather than kept as
+// batch state; the headless device still counts the calls and logs what each draw used.
+TEST_F(HeadlessDevice, PerDrawStatesAreCountedAndLoggedWithTheirDraw) {
+    qm::SetDrawLogEnabled(true);
+    qm::ClearDrawLog();
+    Vtx tri[3] = {
+        {0, 0, 0, 0xFFFFFFFF, 0, 0}, {1, 0, 0, 0xFFFFFFFF, 1, 0}, {0, 1, 0, 0xFFFFFFFF, 0, 1}};
+    ASSERT_EQ(dev_->BeginScene(), D3D_OK);
+    uint32_t before = qm::CurrentFrameDrawStats().stateChanges;
+    for (int i = 0; i < 2; ++i) {
+        D3DMATERIAL9 m{};
+        m.Diffuse = {0.25f * float(i + 1), 0, 0, 1};
+        D3DMATRIX w{};
+        w._11 = w._22 = w._33 = w._44 = 1.0f;
+        w._41 = float(i + 5);
+        ASSERT_EQ(dev_->SetMaterial(&m), D3D_OK);
+        ASSERT_EQ(dev_->SetTransform(D3DTS_WORLD, &w), D3D_OK);
+        ASSERT_EQ(dev_->SetFVF(kFVF), D3D_OK);
+        ASSERT_EQ(dev_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(Vtx)), D3D_OK);
+    }
+    EXPECT_EQ(qm::CurrentFrameDrawStats().stateChanges - before, 6u);
+    ASSERT_EQ(dev_->EndScene(), D3D_OK);
+    const auto &log = qm::DrawLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].material.Diffuse.r, 0.25f);
+    EXPECT_EQ(log[1].material.Diffuse.r, 0.5f);
+    EXPECT_EQ(log[0].world._41, 5.0f);
+    EXPECT_EQ(log[1].world._41, 6.0f);
+    EXPECT_EQ(log[1].fvf, kFVF);
+}
+
 TEST_F(HeadlessDevice, BufferDrawsNeverReadPastTheirBuffers) {
     IDirect3DVertexBuffer9 *vb = nullptr;
     IDirect3DIndexBuffer9 *ib = nullptr;

@@ -2,6 +2,9 @@
 // of view while boosting, the camera effects that freeze play, and the lock-on eye.
 #include "stage/camera.h"
 
+#include "app/gameloop.h"
+#include "app/globals.h"
+#include "boss/boss.h"
 #include "math/matrix.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +161,23 @@ TEST(Camera, lock_on_swings_the_eye_behind_the_hero_toward_the_boss) {
     D3DXMATRIX m;
     GetCamMat(&m);
     EXPECT_NEAR(m._31, std::sqrt(0.5f), 1e-5f); // forward now points at the boss
+}
+
+TEST(Camera, billboards_face_the_locked_eye_upright_with_the_boss_straight_behind) {
+    NowPlaying = 1;
+    Boss1.vPos = D3DXVECTOR3(100, 1.55f, 140);
+    OMC_Init(0);
+    OMC_Go(kHero, 0, 0, 0, 0);
+    Cam.sLock = 1;
+    // A sprite at the hero faces the eye in front of him and above him, the eye of OMC_Set:
+    // turned round, and looked down on (forward axis pointing down toward it).
+    D3DXMATRIX m;
+    GetBillBoardRot(&m, kHero);
+    EXPECT_NEAR(m._11, -1, 1e-4f);
+    EXPECT_NEAR(m._32, -2.3f / std::sqrt(2.3f * 2.3f + 5.5f * 5.5f), 1e-4f);
+    EXPECT_NEAR(m._33, -5.5f / std::sqrt(2.3f * 2.3f + 5.5f * 5.5f), 1e-4f);
+    Boss1.vPos = D3DXVECTOR3(0, 0, 0);
+    NowPlaying = 0;
 }
 
 TEST(Camera, lock_on_with_the_boss_straight_behind_turns_round_and_stays_upright) {

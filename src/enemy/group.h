@@ -28,7 +28,8 @@ struct EXATHOLD {
 struct EXATMEMBER {
     int16_t sHold;  // hold joined, -1 none
     int16_t sGen;   // the hold's issue when joined
-    int16_t sTimer; // frames spent walking to the meeting point or waiting for the hold
+    int16_t sTimer; // frames spent walking to the meeting point, waiting for the hold or
+                    // standing in a tower
 };
 
 constexpr int16_t kHoldNone = 5;      // MakeHold's answer when every marker is in use
@@ -38,6 +39,8 @@ constexpr int16_t kExAtWaitLimit = 1000;
 // Frames a member may walk or wait for its hold before it gives up: enough to cross the
 // whole arena at the walking speed of 1, and then some.
 constexpr int16_t kExAtWalkLimit = 1200;
+// Frames a tower waits for the hero before its mice hop down again (half a minute).
+constexpr int16_t kTowerPatience = 1800;
 
 extern EXATTACK ExAt;
 extern EXATHOLD ExAtHold[5];

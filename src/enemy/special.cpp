@@ -301,14 +301,17 @@ void Hold(_Enemy *e, D3DXVECTOR3 vTarget, float d, D3DXVECTOR3 *step, D3DXMATRIX
     Chase2(e->mPos, vTarget, side, ang);
     if (e->AcLock == 0) {
         UpDateRot(e->fRot, float(side) * ang);
-        if (d < 10.0f) {
+        // A tower the hero never comes near breaks up in the end: standing for good, five of
+        // them would take every hold and stop all groups for the rest of the stage.
+        bool bored = ++ExAtMember[no].sTimer > kTowerPatience;
+        if (d < 10.0f || bored) {
             DeleteHold(e->Action, no);
             e->Type = 6;
             e->AcLock = int16_t(std::rand() % 3);
             e->Action = 0;
             e->HW_Rot = 100.0f;
             e->G_Height = 0.15f;
-            *cry = 2;
+            if (!bored) *cry = 2;
         } else {
             D3DXVECTOR3 h;
             if (GetHoldPos(&h, e->Action, no)) {

@@ -274,3 +274,26 @@ TEST_F(GroupTest, StageLoadForgetsEveryGroup) {
 }
 
 } // namespace
+
+namespace {
+
+// Mended: a tower the hero never visits breaks up after half a minute, so standing towers
+// cannot take every hold and the group limit for the rest of the stage.
+TEST_F(GroupTest, ATowerTheHeroNeverVisitsBreaksUp) {
+    Gatherers({0, 1, 2});
+    StepAll();
+    ExAt.sType = 0;
+    int formed = RunUntil([] { return AllOfType({0, 1, 2}, 12); }, 300);
+    ASSERT_GT(formed, 0);
+    int16_t hold = En[0].Action;
+    // The members joined a few frames apart and leave as far apart.
+    int first = RunUntil([] { return En[0].Type != 12 || En[1].Type != 12 || En[2].Type != 12; },
+                         kTowerPatience + 50);
+    EXPECT_GT(first, kTowerPatience - 50);
+    EXPECT_GT(RunUntil([] { return En[0].Type != 12 && En[1].Type != 12 && En[2].Type != 12; }, 50),
+              0);
+    EXPECT_FALSE(ExAtHold[hold].sUsed);
+    EXPECT_EQ(ExAtLock, 0);
+}
+
+} // namespace

@@ -104,27 +104,27 @@ Mesh Tube(const std::vector<Vec3> &path, float r0, float r1, int sides) {
 
 // The ears, feet and snout shared by the three bodies: `furMat` for fur, `pinkMat` for skin.
 void AddHead(Mesh &m, uint32_t fur, uint32_t pink, float headZ, float headR, float earScale) {
-    AddIn(m, Sphere(1.0f, 20, 12),
+    AddIn(m, Sphere(1.0f, 12, 7),
           Scale(headR, headR * 0.9f, headR * 1.05f) * Translate(0, 0.14f, headZ), fur, kFur);
     // A pointed snout with the pink nose at its tip, at the whiskers' height.
-    AddIn(m, Sphere(1.0f, 16, 10), Scale(0.1f, 0.085f, 0.13f) * Translate(0, 0.17f, headZ + 0.17f),
+    AddIn(m, Sphere(1.0f, 10, 6), Scale(0.1f, 0.085f, 0.13f) * Translate(0, 0.17f, headZ + 0.17f),
           fur, kFur);
-    AddIn(m, Sphere(0.045f, 12, 8), Translate(0, 0.2f, headZ + 0.29f), pink, kPink);
+    AddIn(m, Sphere(0.045f, 8, 5), Translate(0, 0.2f, headZ + 0.29f), pink, kPink);
     for (int s = -1; s <= 1; s += 2) {
         float x = float(s) * 0.13f * earScale;
         Mat4 ear = Scale(0.11f * earScale, 0.11f * earScale, 0.025f) * RotateZ(float(s) * -20.0f) *
                    Translate(x, 0.33f, headZ - 0.05f);
-        AddIn(m, Sphere(1.0f, 16, 8), ear, fur, kFur);
+        AddIn(m, Sphere(1.0f, 10, 5), ear, fur, kFur);
         Mat4 inner = Scale(0.075f * earScale, 0.075f * earScale, 0.012f) *
                      RotateZ(float(s) * -20.0f) * Translate(x, 0.33f, headZ - 0.03f);
-        AddIn(m, Sphere(1.0f, 12, 6), inner, pink, kPink);
+        AddIn(m, Sphere(1.0f, 8, 5), inner, pink, kPink);
     }
 }
 
 void AddFeet(Mesh &m, uint32_t pink, float front, float back) {
     for (int s = -1; s <= 1; s += 2)
         for (float z : {front, back})
-            AddIn(m, Sphere(1.0f, 10, 6),
+            AddIn(m, Sphere(1.0f, 8, 5),
                   Scale(0.06f, 0.035f, 0.08f) * Translate(float(s) * 0.15f, -0.115f, z), pink,
                   kPink);
 }
@@ -138,31 +138,30 @@ Mesh Body(int stage) {
     uint32_t pink = m.AddMaterial(Paint(0xFFFFFF));
     if (stage == 1) {
         // The yard mouse: a plump pear of a body, the classic grey mouse.
-        AddIn(m, Sphere(1.0f, 24, 14), Scale(0.27f, 0.24f, 0.36f) * Translate(0, 0.09f, -0.12f),
-              fur, kFur);
-        AddIn(m, Sphere(1.0f, 20, 10), Scale(0.2f, 0.15f, 0.28f) * Translate(0, 0.02f, -0.06f),
+        AddIn(m, Sphere(1.0f, 14, 8), Scale(0.27f, 0.24f, 0.36f) * Translate(0, 0.09f, -0.12f), fur,
+              kFur);
+        AddIn(m, Sphere(1.0f, 12, 6), Scale(0.2f, 0.15f, 0.28f) * Translate(0, 0.02f, -0.06f),
               belly, kBelly);
         AddHead(m, fur, pink, 0.24f, 0.2f, 1.0f);
         AddFeet(m, pink, 0.12f, -0.32f);
     } else if (stage == 2) {
         // The kitchen mouse: rounder, with a cook's red kerchief at the neck.
         uint32_t cloth = m.AddMaterial(Paint(0xE04030));
-        AddIn(m, Sphere(1.0f, 24, 14), Scale(0.29f, 0.25f, 0.32f) * Translate(0, 0.1f, -0.1f), fur,
+        AddIn(m, Sphere(1.0f, 14, 8), Scale(0.29f, 0.25f, 0.32f) * Translate(0, 0.1f, -0.1f), fur,
               kFur);
-        AddIn(m, Sphere(1.0f, 20, 10), Scale(0.21f, 0.16f, 0.24f) * Translate(0, 0.02f, -0.04f),
+        AddIn(m, Sphere(1.0f, 12, 6), Scale(0.21f, 0.16f, 0.24f) * Translate(0, 0.02f, -0.04f),
               belly, kBelly);
         AddHead(m, fur, pink, 0.24f, 0.21f, 1.1f);
-        AddIn(m, Torus(0.16f, 0.035f, 24, 8), RotateX(70.0f) * Translate(0, 0.1f, 0.12f), cloth,
+        AddIn(m, Torus(0.16f, 0.035f, 14, 8), RotateX(70.0f) * Translate(0, 0.1f, 0.12f), cloth,
               kBelly);
-        AddIn(m, Cone(0.08f, 0.12f, 12), RotateX(180.0f) * Translate(0, 0.0f, 0.21f), cloth,
-              kBelly);
+        AddIn(m, Cone(0.08f, 0.12f, 8), RotateX(180.0f) * Translate(0, 0.0f, 0.21f), cloth, kBelly);
         AddFeet(m, pink, 0.12f, -0.28f);
     } else {
         // The field mouse: compact and round-eared, in a khaki scout's vest.
         uint32_t vest = m.AddMaterial(Paint(0x8A9A5A));
-        AddIn(m, Sphere(1.0f, 24, 14), Scale(0.28f, 0.25f, 0.3f) * Translate(0, 0.1f, -0.12f), fur,
+        AddIn(m, Sphere(1.0f, 14, 8), Scale(0.28f, 0.25f, 0.3f) * Translate(0, 0.1f, -0.12f), fur,
               kFur);
-        AddIn(m, Sphere(1.0f, 20, 10), Scale(0.285f, 0.2f, 0.27f) * Translate(0, 0.12f, -0.14f),
+        AddIn(m, Sphere(1.0f, 12, 6), Scale(0.285f, 0.2f, 0.27f) * Translate(0, 0.12f, -0.14f),
               vest, kBelly);
         AddHead(m, fur, pink, 0.24f, 0.2f, 1.25f);
         AddFeet(m, pink, 0.1f, -0.3f);
@@ -177,10 +176,10 @@ Mesh CannonBase(int level) {
     uint32_t trim =
         m.AddMaterial(Paint(level == 1 ? 0xE0A030 : (level == 2 ? 0x40A0E0 : 0xE04050)));
     // A saddle on the back, under the turret's hinge.
-    AddIn(m, Cylinder(0.17f, 0.08f, 20), Translate(0, 0.37f, -0.32f), dark, kBelly);
-    AddIn(m, Cylinder(0.13f + 0.02f * float(level), 0.1f, 20), Translate(0, 0.45f, -0.38f), steel,
+    AddIn(m, Cylinder(0.17f, 0.08f, 12), Translate(0, 0.37f, -0.32f), dark, kBelly);
+    AddIn(m, Cylinder(0.13f + 0.02f * float(level), 0.1f, 12), Translate(0, 0.45f, -0.38f), steel,
           kBelly);
-    AddIn(m, Torus(0.14f + 0.02f * float(level), 0.018f, 24, 6), Translate(0, 0.5f, -0.38f), trim,
+    AddIn(m, Torus(0.14f + 0.02f * float(level), 0.018f, 14, 4), Translate(0, 0.5f, -0.38f), trim,
           kBelly);
     AddIn(m, Box({0.06f, 0.1f, 0.06f}), Translate(0, 0.57f, -0.46f), dark, kBelly);
     if (level >= 2) {
@@ -194,7 +193,7 @@ Mesh CannonBase(int level) {
         // And a stripe of rivets round the drum.
         for (int k = 0; k < 8; ++k) {
             float a = Rad(45.0f * float(k));
-            AddIn(m, Sphere(0.018f, 8, 4),
+            AddIn(m, Sphere(0.018f, 8, 5),
                   Translate(std::sin(a) * 0.2f, 0.45f, -0.38f + std::cos(a) * 0.2f), trim, kBelly);
         }
     }
@@ -206,11 +205,11 @@ Mesh Turret() {
     uint32_t steel = m.AddMaterial(Paint(0x8C96A4, 0, 20));
     uint32_t dark = m.AddMaterial(Paint(0x30343C, 0, 10));
     const Vec3 h{0, 0.6538f, -0.46f};
-    AddIn(m, Sphere(1.0f, 16, 10), Scale(0.12f, 0.08f, 0.13f) * Translate(h.x, h.y, h.z), steel,
+    AddIn(m, Sphere(1.0f, 10, 6), Scale(0.12f, 0.08f, 0.13f) * Translate(h.x, h.y, h.z), steel,
           kBelly);
-    AddIn(m, Cylinder(0.045f, 0.36f, 14), RotateX(90.0f) * Translate(0, h.y, h.z + 0.26f), steel,
+    AddIn(m, Cylinder(0.045f, 0.36f, 8), RotateX(90.0f) * Translate(0, h.y, h.z + 0.26f), steel,
           kBelly);
-    AddIn(m, Cylinder(0.058f, 0.06f, 14), RotateX(90.0f) * Translate(0, h.y, h.z + 0.43f), dark,
+    AddIn(m, Cylinder(0.058f, 0.06f, 8), RotateX(90.0f) * Translate(0, h.y, h.z + 0.43f), dark,
           kBelly);
     return m;
 }
@@ -223,7 +222,7 @@ Mesh Antenna() {
     for (int k = 0; k < 3; ++k)
         AddIn(m, Torus(0.07f - 0.015f * float(k), 0.012f, 16, 6),
               Translate(0, 0.72f + 0.12f * float(k), -0.38f), rod, kBelly);
-    AddIn(m, Sphere(0.05f, 12, 8), Translate(0, 1.07f, -0.38f), glow, kBelly);
+    AddIn(m, Sphere(0.05f, 8, 5), Translate(0, 1.07f, -0.38f), glow, kBelly);
     return m;
 }
 
@@ -233,10 +232,10 @@ Mesh LongBarrel() {
     uint32_t dark = m.AddMaterial(Paint(0x2A2E34, 0, 10));
     uint32_t strap = m.AddMaterial(Paint(0x9A6A3A));
     // A long gun strapped along the back, muzzle over the head.
-    AddIn(m, Cylinder(0.05f, 0.95f, 14), RotateX(90.0f) * Translate(0, 0.44f, 0.0f), steel, kBelly);
-    AddIn(m, Cylinder(0.07f, 0.08f, 14), RotateX(90.0f) * Translate(0, 0.44f, 0.48f), dark, kBelly);
+    AddIn(m, Cylinder(0.05f, 0.95f, 8), RotateX(90.0f) * Translate(0, 0.44f, 0.0f), steel, kBelly);
+    AddIn(m, Cylinder(0.07f, 0.08f, 8), RotateX(90.0f) * Translate(0, 0.44f, 0.48f), dark, kBelly);
     AddIn(m, Box({0.14f, 0.1f, 0.3f}), Translate(0, 0.38f, -0.32f), dark, kBelly);
-    AddIn(m, Torus(0.24f, 0.02f, 24, 6),
+    AddIn(m, Torus(0.24f, 0.02f, 14, 6),
           RotateZ(90.0f) * Scale(1, 1, 0.9f) * Translate(0, 0.14f, -0.2f), strap, kBelly);
     return m;
 }
@@ -247,9 +246,9 @@ Mesh Bulb() {
     uint32_t socket = m.AddMaterial(Paint(0xB0A890, 0, 20));
     uint32_t filament = m.AddMaterial(Paint(0xFF8020, 0.9f));
     // A little bulb screwed into the crown of the head.
-    AddIn(m, Cylinder(0.05f, 0.08f, 14), Translate(0, 0.37f, 0.2f), socket, kBelly);
-    AddIn(m, Torus(0.052f, 0.01f, 14, 4), Translate(0, 0.36f, 0.2f), socket, kBelly);
-    AddIn(m, Sphere(0.1f, 18, 12), Translate(0, 0.5f, 0.2f), glass, kBelly);
+    AddIn(m, Cylinder(0.05f, 0.08f, 8), Translate(0, 0.37f, 0.2f), socket, kBelly);
+    AddIn(m, Torus(0.052f, 0.01f, 10, 4), Translate(0, 0.36f, 0.2f), socket, kBelly);
+    AddIn(m, Sphere(0.1f, 11, 7), Translate(0, 0.5f, 0.2f), glass, kBelly);
     AddIn(m, Torus(0.025f, 0.008f, 10, 4), RotateX(90.0f) * Translate(0, 0.5f, 0.2f), filament,
           kBelly);
     return m;
@@ -263,11 +262,11 @@ Mesh Guitar() {
     // A small guitar held up over the head, its face forward: the body's waist is on the
     // hinge it rocks about, the neck points up.
     const Vec3 h{0, 0.6538f, 0.46f};
-    AddIn(m, Cylinder(0.1f, 0.05f, 18), RotateX(90.0f) * Translate(h.x, h.y - 0.06f, h.z), wood,
+    AddIn(m, Cylinder(0.1f, 0.05f, 10), RotateX(90.0f) * Translate(h.x, h.y - 0.06f, h.z), wood,
           kBelly);
-    AddIn(m, Cylinder(0.075f, 0.05f, 18), RotateX(90.0f) * Translate(h.x, h.y + 0.07f, h.z), wood,
+    AddIn(m, Cylinder(0.075f, 0.05f, 10), RotateX(90.0f) * Translate(h.x, h.y + 0.07f, h.z), wood,
           kBelly);
-    AddIn(m, Cylinder(0.025f, 0.06f, 10), RotateX(90.0f) * Translate(h.x, h.y - 0.02f, h.z + 0.01f),
+    AddIn(m, Cylinder(0.025f, 0.06f, 8), RotateX(90.0f) * Translate(h.x, h.y - 0.02f, h.z + 0.01f),
           light, kBelly);
     AddIn(m, Box({0.02f, 0.3f, 0.035f}), Translate(h.x, h.y + 0.25f, h.z), neck, kBelly);
     AddIn(m, Box({0.025f, 0.07f, 0.05f}), Translate(h.x, h.y + 0.43f, h.z), neck, kBelly);
@@ -285,9 +284,9 @@ Mesh MissileParts() {
               Translate(0, 0.16f, 0) * RotateZ(45.0f + 90.0f * float(k)) *
                   Translate(0, 0.1f, -0.42f),
               red, kFur);
-    AddIn(m, Cone(0.12f, 0.16f, 16), RotateX(90.0f) * Translate(0, 0.1f, -0.52f), nozzle, kBelly);
-    AddIn(m, Cone(0.08f, 0.16f, 12), RotateX(-90.0f) * Translate(0, 0.1f, -0.66f), flame, kBelly);
-    AddIn(m, Cone(0.06f, 0.1f, 12), RotateX(90.0f) * Translate(0, 0.44f, 0.0f), nozzle, kBelly);
+    AddIn(m, Cone(0.12f, 0.16f, 9), RotateX(90.0f) * Translate(0, 0.1f, -0.52f), nozzle, kBelly);
+    AddIn(m, Cone(0.08f, 0.16f, 8), RotateX(-90.0f) * Translate(0, 0.1f, -0.66f), flame, kBelly);
+    AddIn(m, Cone(0.06f, 0.1f, 8), RotateX(90.0f) * Translate(0, 0.44f, 0.0f), nozzle, kBelly);
     return m;
 }
 

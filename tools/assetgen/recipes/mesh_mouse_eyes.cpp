@@ -20,7 +20,7 @@ constexpr float kEyeX = 0.085f, kEyeY = 0.21f, kEyeZ = 0.41f;
 
 // An eyeball facing +z at (x, kEyeY, kEyeZ): a flattened sphere whose front shows the pupil.
 void AddEyeball(Mesh &m, float x, uint32_t material, float lookX) {
-    Mesh ball = Sphere(1.0f, 18, 12);
+    Mesh ball = Sphere(1.0f, 11, 7);
     for (size_t i = 0; i < ball.positions.size(); ++i) {
         Vec3 p = ball.positions[i];
         // Seen from the front the sheet's square spans the eye; the pupil leans inward a touch
@@ -73,13 +73,13 @@ Mesh Eyes(int expression) {
         switch (expression) {
         case 1: // half-closed: a heavy lid over the top half
             AddEyeball(m, x, eye, float(s) * 0.08f);
-            AddIn(m, Sphere(1.0f, 16, 8),
+            AddIn(m, Sphere(1.0f, 10, 5),
                   Scale(kEyeR * 1.15f, kEyeR * 0.6f, kEyeR * 0.7f) *
                       Translate(x, kEyeY + kEyeR * 0.75f, kEyeZ + 0.004f),
                   lid, kEyeWhite);
             break;
         case 2: { // spiral: a dizzy swirl on a white eye
-            AddIn(m, Sphere(1.0f, 16, 10),
+            AddIn(m, Sphere(1.0f, 10, 6),
                   Scale(kEyeR, kEyeR * 1.2f, kEyeR * 0.5f) * Translate(x, kEyeY, kEyeZ), white,
                   kEyeWhite);
             std::vector<Vec3> sp;

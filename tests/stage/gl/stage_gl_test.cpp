@@ -124,6 +124,16 @@ class StageGl : public ::testing::Test {
         return Frame(hero + D3DXVECTOR3(0, 2.3f, -4.5f), hero + D3DXVECTOR3(0, 0.4f, 3), hero,
                      true);
     }
+    // The view from behind the hero at (x, z) facing yaw degrees.
+    static std::vector<uint8_t> Facing(float x, float z, float yaw) {
+        D3DXVECTOR3 hero(x, 1.55f, z);
+        D3DXMATRIX R;
+        MatRotY(&R, yaw * 0.017453292f);
+        D3DXVECTOR3 back(0, 2.3f, -4.5f), ahead(0, 0.4f, 3);
+        D3DXVec3TransformCoord(&back, &back, &R);
+        D3DXVec3TransformCoord(&ahead, &ahead, &R);
+        return Frame(hero + back, hero + ahead, hero, false);
+    }
     static std::vector<uint8_t> FromAbove() {
         return Frame(D3DXVECTOR3(337, 330, -120), D3DXVECTOR3(337, 0, 330),
                      D3DXVECTOR3(337, 1.55f, 377), false);
@@ -197,6 +207,28 @@ TEST_F(StageGl, a_battery_and_the_weeds_stand_out_on_the_lawn_near_the_hero) {
     uint32_t cell = Pixel(shot, 320, 252);
     EXPECT_GT(R(cell), G(cell) - 40) << std::hex << cell;
     EXPECT_GT(R(cell), B(cell) + 60) << std::hex << cell;
+}
+
+TEST_F(StageGl, the_props_stand_on_their_floors_as_the_hero_walks_up_to_them) {
+    struct Look {
+        int16_t stage;
+        float x, z, yaw;
+        const char *name;
+        int px, py; // a pixel on the prop
+    };
+    const Look looks[] = {
+        {1, 470, 250, 0, "stage1_signboard", 320, 150},
+        {1, 250, 420, 0, "stage1_pipe", 320, 200},
+        {2, 400, 300, 300, "stage2_table_chair", 320, 200},
+        {2, 560, 200, 160, "stage2_fridge", 320, 150},
+    };
+    for (const Look &l : looks) {
+        Load(l.stage, 0);
+        auto shot = Facing(l.x, l.z, l.yaw);
+        drawtest::SavePng(l.name, shot);
+        uint32_t p = Pixel(shot, l.px, l.py);
+        EXPECT_FALSE(R(p) < 40 && G(p) < 40 && B(p) > 200) << l.name << ": the blue clear";
+    }
 }
 
 TEST_F(StageGl, the_sky_turns) {

@@ -229,7 +229,7 @@ Bytes Ground() {
     // Moss patches a hair above the ground break up the plain.
     const Vec3 moss[] = {{120, 0, 200}, {480, 0, 120}, {560, 0, 520}, {230, 0, 620}, {380, 0, 380}};
     for (const Vec3 &m : moss)
-        p.Panel(m + Vec3{-40, 0.05f, 40}, {80, 0, 0}, {0, 0, -80}, {0, 1, 0}, r(kMoss), 80);
+        p.Panel(m + Vec3{-25, 0.05f, 25}, {50, 0, 0}, {0, 0, -50}, {0, 1, 0}, r(kMoss), 50);
     // Boulders of all sizes ring the field just outside where the hero may go.
     int seed = 1;
     auto boulder = [&](float x, float z) {

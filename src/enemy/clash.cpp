@@ -16,10 +16,14 @@ IDirect3DTexture9 *lpClash = nullptr;
 
 } // namespace
 
-void Clash_Load() {
+void Clash_Clear() {
     for (CLASH &c : cl)
         c = CLASH{};
     cUsed = 5;
+}
+
+void Clash_Load() {
+    Clash_Clear();
     LoadText(&lpClash, "Data\\Graphic\\clash.bmp", 256, 128, 0);
 }
 

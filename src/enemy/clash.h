@@ -14,6 +14,8 @@ extern CLASH cl[5];
 extern int16_t cUsed; // free slots counted by the last update; 5 means nothing to draw
 
 void Clash_Load();
+// Frees every spark: at every stage load, so no spark of the last stage shows in the next.
+void Clash_Clear();
 void Clash_Release();
 // A spark of half-width Atack at vPos; dropped when all five are showing.
 void Clash_Init(D3DXVECTOR3 vPos, int16_t Atack);

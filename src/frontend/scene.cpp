@@ -10,6 +10,7 @@
 #include "boss/boss3.h"
 #include "effects/ring.h"
 #include "enemy/canon.h"
+#include "enemy/clash.h"
 #include "enemy/enemy.h"
 #include "enemy/group.h"
 #include "enemy/special.h"
@@ -208,11 +209,12 @@ void LoadGames() {
         // A boss battle of the last stage held the first slots; this stage's mice own all.
         E1Num = 0;
         InitHole(NextGame);
-        // Nothing of the last stage's fights carries over: groups, shells and rings.
+        // Nothing of the last stage's fights carries over: groups, shells, rings and sparks.
         ExAtReset();
         ClearSpecials();
         Canon_Clear();
         ClearRing();
+        Clash_Clear();
         for (_Enemy &e : En)
             Enemy_Init(&e);
         Jiki_Init(&Jiki);

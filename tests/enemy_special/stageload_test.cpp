@@ -1,0 +1,40 @@
+// A stage load leaves nothing of the last stage's fights: shells, rings, sparks and groups
+// still in the air when a stage ends are gone when the next one starts.
+#include "gfx/drawing_fixture.h"
+
+#include "special_fixture.h"
+
+#include "enemy/clash.h"
+#include "frontend/scene.h"
+
+namespace {
+
+using StageLoad = spectest::SpecialTest;
+
+TEST_F(StageLoad, NothingOfTheLastStageIsStillFlying) {
+    drawtest::Drawing drawing(true);
+    ASSERT_TRUE(drawing.ok());
+    qm::SetAssetRoot(QM_DATA_DIR);
+    for (int16_t type = 0; type <= 1; ++type)
+        ASSERT_TRUE(Canon_Init(D3DXVECTOR3(100, 0, 100), 0, 300, 0, type));
+    InitRing(D3DXVECTOR3(100, 0, 100), 0, 1);
+    Clash_Init(D3DXVECTOR3(100, 0, 100), 3);
+    int16_t hold = MakeHold(D3DXVECTOR3(100, 0, 100));
+    spectest::Place(5, 12, D3DXVECTOR3(100, 0, 100)).Action = hold;
+    JoinHold(hold, 5);
+
+    NextGame = 1;
+    LoadGames();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Canon[i].Flg, 0);
+        EXPECT_EQ(LCanon[i].Flg, 0);
+        EXPECT_EQ(ring[i].Flg, 0);
+        EXPECT_EQ(cl[i].Flg, 0);
+        EXPECT_EQ(ExAtHold[i].sUsed, 0);
+    }
+    EXPECT_EQ(ExAtLock, 0);
+    EXPECT_EQ(Specials.Shell[0] + Specials.Ring[1], 0);
+    ReleaseGames();
+}
+
+} // namespace

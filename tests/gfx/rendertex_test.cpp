@@ -53,16 +53,23 @@ int LoadedPicture() {
 }
 
 TEST_F(RenderTex, the_loading_picture_is_the_next_random_number_and_every_scene_draws_one) {
-    for (unsigned seed : {1u, 7u, 12345u, 99u}) {
-        std::srand(seed);
-        const int expected = std::rand() % 6 + 1;
-        const int following = std::rand();
-        std::srand(seed);
+    // The C library's first two numbers after each seed, worked out once: the first picks
+    // the picture (n % 6 + 1), the second is what the generator gives after one draw.
+    struct Case {
+        unsigned seed;
+        int picture;
+        int following;
+    } cases[] = {{1, 2, 846930886}, // 1804289383 % 6 = 1
+                 {7, 4, 1863967299},
+                 {12345, 4, 858300821},
+                 {99, 1, 1878189524}};
+    for (const Case &c : cases) {
+        std::srand(c.seed);
         InitRenderTex(8);
-        EXPECT_EQ(LoadedPicture(), expected) << "seed " << seed;
-        std::srand(seed);
+        EXPECT_EQ(LoadedPicture(), c.picture) << "seed " << c.seed;
+        std::srand(c.seed);
         InitRenderTex(0);
-        EXPECT_EQ(std::rand(), following) << "the title also draws a number, seed " << seed;
+        EXPECT_EQ(std::rand(), c.following) << "the title also draws a number, seed " << c.seed;
     }
 }
 

@@ -18,7 +18,8 @@ constexpr D3DCOLOR kBack = 0xFF203040;
 class SkinGl : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!draw.ok()) GTEST_SKIP() << "no GL device";
+        // Like every other GL fixture: no device under Xvfb is a failure, not a skip.
+        ASSERT_TRUE(draw.ok()) << "no GL device";
         root = drawtest::DataRoot();
         xfix::WriteFile(root, "Data/Shader/SkinnedMesh.fx", skinshader::Effect());
         for (int n = 1; n <= 4; ++n)

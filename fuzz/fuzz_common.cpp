@@ -12,24 +12,25 @@
 namespace fuzz {
 
 const std::string &ScratchRoot() {
-    static const std::string root = [] {
+    // Never destroyed: the clean-up at exit still needs it.
+    static const std::string *root = [] {
         namespace fs = std::filesystem;
-        std::string dir =
-            (fs::temp_directory_path() / ("qm_fuzz_" + std::to_string(::getpid()))).string();
-        fs::create_directories(dir + "/Data/X_File");
-        fs::create_directories(dir + "/Data/Graphic");
-        fs::create_directories(dir + "/Data/SOUND");
-        fs::create_directories(dir + "/Data/Shader");
-        fs::create_directories(dir + "/home/quillmoor");
-        ::setenv("XDG_DATA_HOME", (dir + "/home").c_str(), 1);
-        qm::SetAssetRoot(dir);
+        auto *dir = new std::string(
+            (fs::temp_directory_path() / ("qm_fuzz_" + std::to_string(::getpid()))).string());
+        fs::create_directories(*dir + "/Data/X_File");
+        fs::create_directories(*dir + "/Data/Graphic");
+        fs::create_directories(*dir + "/Data/SOUND");
+        fs::create_directories(*dir + "/Data/Shader");
+        fs::create_directories(*dir + "/home/quillmoor");
+        ::setenv("XDG_DATA_HOME", (*dir + "/home").c_str(), 1);
+        qm::SetAssetRoot(*dir);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(ScratchRoot(), ignored);
         });
         return dir;
     }();
-    return root;
+    return *root;
 }
 
 namespace {

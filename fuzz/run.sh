@@ -21,6 +21,9 @@ exts() {
   esac
 }
 
+# Undefined behaviour stops the run like a crash, so libFuzzer keeps the input.
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+
 status=0
 for name in xfile wave picture saves effect mp3 keyscript; do
   seeds="$out/seeds/$name"

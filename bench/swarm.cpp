@@ -181,6 +181,7 @@ void BM_StageFrame(benchmark::State &state) {
     }
     int16_t stage = int16_t(state.range(0));
     LoadStage(stage);
+    DrawFrame(false); // shader programs are made on first use: not part of the measure
     double total = 0;
     int64_t frames = 0;
     for (auto _ : state) {
@@ -206,6 +207,7 @@ void BM_SwarmFrame(benchmark::State &state) {
     int16_t stage = int16_t(state.range(0));
     LoadStage(stage);
     PlaceSwarm();
+    DrawFrame(true);
     double total = 0;
     int64_t frames = 0;
     for (auto _ : state) {

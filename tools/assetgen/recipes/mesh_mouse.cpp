@@ -104,27 +104,27 @@ Mesh Tube(const std::vector<Vec3> &path, float r0, float r1, int sides) {
 
 // The ears, feet and snout shared by the three bodies: `furMat` for fur, `pinkMat` for skin.
 void AddHead(Mesh &m, uint32_t fur, uint32_t pink, float headZ, float headR, float earScale) {
-    AddIn(m, Sphere(1.0f, 12, 7),
+    AddIn(m, Sphere(1.0f, 10, 6),
           Scale(headR, headR * 0.9f, headR * 1.05f) * Translate(0, 0.14f, headZ), fur, kFur);
     // A pointed snout with the pink nose at its tip, at the whiskers' height.
-    AddIn(m, Sphere(1.0f, 10, 6), Scale(0.1f, 0.085f, 0.13f) * Translate(0, 0.17f, headZ + 0.17f),
+    AddIn(m, Sphere(1.0f, 8, 5), Scale(0.1f, 0.085f, 0.13f) * Translate(0, 0.17f, headZ + 0.17f),
           fur, kFur);
-    AddIn(m, Sphere(0.045f, 8, 5), Translate(0, 0.2f, headZ + 0.29f), pink, kPink);
+    AddIn(m, Sphere(0.045f, 6, 4), Translate(0, 0.2f, headZ + 0.29f), pink, kPink);
     for (int s = -1; s <= 1; s += 2) {
         float x = float(s) * 0.13f * earScale;
         Mat4 ear = Scale(0.11f * earScale, 0.11f * earScale, 0.025f) * RotateZ(float(s) * -20.0f) *
                    Translate(x, 0.33f, headZ - 0.05f);
-        AddIn(m, Sphere(1.0f, 10, 5), ear, fur, kFur);
+        AddIn(m, Sphere(1.0f, 8, 4), ear, fur, kFur);
         Mat4 inner = Scale(0.075f * earScale, 0.075f * earScale, 0.012f) *
                      RotateZ(float(s) * -20.0f) * Translate(x, 0.33f, headZ - 0.03f);
-        AddIn(m, Sphere(1.0f, 8, 5), inner, pink, kPink);
+        AddIn(m, Sphere(1.0f, 6, 4), inner, pink, kPink);
     }
 }
 
 void AddFeet(Mesh &m, uint32_t pink, float front, float back) {
     for (int s = -1; s <= 1; s += 2)
         for (float z : {front, back})
-            AddIn(m, Sphere(1.0f, 8, 5),
+            AddIn(m, Sphere(1.0f, 6, 4),
                   Scale(0.06f, 0.035f, 0.08f) * Translate(float(s) * 0.15f, -0.115f, z), pink,
                   kPink);
 }
@@ -138,18 +138,18 @@ Mesh Body(int stage) {
     uint32_t pink = m.AddMaterial(Paint(0xFFFFFF));
     if (stage == 1) {
         // The yard mouse: a plump pear of a body, the classic grey mouse.
-        AddIn(m, Sphere(1.0f, 14, 8), Scale(0.27f, 0.24f, 0.36f) * Translate(0, 0.09f, -0.12f), fur,
+        AddIn(m, Sphere(1.0f, 12, 7), Scale(0.27f, 0.24f, 0.36f) * Translate(0, 0.09f, -0.12f), fur,
               kFur);
-        AddIn(m, Sphere(1.0f, 12, 6), Scale(0.2f, 0.15f, 0.28f) * Translate(0, 0.02f, -0.06f),
+        AddIn(m, Sphere(1.0f, 10, 5), Scale(0.2f, 0.15f, 0.28f) * Translate(0, 0.02f, -0.06f),
               belly, kBelly);
         AddHead(m, fur, pink, 0.24f, 0.2f, 1.0f);
         AddFeet(m, pink, 0.12f, -0.32f);
     } else if (stage == 2) {
         // The kitchen mouse: rounder, with a cook's red kerchief at the neck.
         uint32_t cloth = m.AddMaterial(Paint(0xE04030));
-        AddIn(m, Sphere(1.0f, 14, 8), Scale(0.29f, 0.25f, 0.32f) * Translate(0, 0.1f, -0.1f), fur,
+        AddIn(m, Sphere(1.0f, 12, 7), Scale(0.29f, 0.25f, 0.32f) * Translate(0, 0.1f, -0.1f), fur,
               kFur);
-        AddIn(m, Sphere(1.0f, 12, 6), Scale(0.21f, 0.16f, 0.24f) * Translate(0, 0.02f, -0.04f),
+        AddIn(m, Sphere(1.0f, 10, 5), Scale(0.21f, 0.16f, 0.24f) * Translate(0, 0.02f, -0.04f),
               belly, kBelly);
         AddHead(m, fur, pink, 0.24f, 0.21f, 1.1f);
         AddIn(m, Torus(0.16f, 0.035f, 14, 8), RotateX(70.0f) * Translate(0, 0.1f, 0.12f), cloth,
@@ -159,9 +159,9 @@ Mesh Body(int stage) {
     } else {
         // The field mouse: compact and round-eared, in a khaki scout's vest.
         uint32_t vest = m.AddMaterial(Paint(0x8A9A5A));
-        AddIn(m, Sphere(1.0f, 14, 8), Scale(0.28f, 0.25f, 0.3f) * Translate(0, 0.1f, -0.12f), fur,
+        AddIn(m, Sphere(1.0f, 12, 7), Scale(0.28f, 0.25f, 0.3f) * Translate(0, 0.1f, -0.12f), fur,
               kFur);
-        AddIn(m, Sphere(1.0f, 12, 6), Scale(0.285f, 0.2f, 0.27f) * Translate(0, 0.12f, -0.14f),
+        AddIn(m, Sphere(1.0f, 10, 5), Scale(0.285f, 0.2f, 0.27f) * Translate(0, 0.12f, -0.14f),
               vest, kBelly);
         AddHead(m, fur, pink, 0.24f, 0.2f, 1.25f);
         AddFeet(m, pink, 0.1f, -0.3f);

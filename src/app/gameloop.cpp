@@ -237,20 +237,21 @@ void GameLoop() {
     // The hand-overs below belong to a stage still being played.
     if (NowPlaying < 1 || NowPlaying > 3) return;
 
-    // A death during the boss warning waits for the jingle to end.
-    if (Jiki.sStatus == -5 && BGMFlg != 1) {
-        GameOverInit();
-        return;
-    }
-
+    // One hand-over per frame. The hero's death fade and the boss's closing fade share the
+    // one fade-out and can finish together; the beaten boss wins, since the next stage
+    // starts the hero afresh anyway. The stage is taken before any scene change.
+    const int16_t stage = NowPlaying;
     if (s == 7) {
-        int16_t stage = NowPlaying;
         SetStageKO(Jiki.KO_Count, stage);
         if (stage == 1 || stage == 2)
             StageClearInit();
-        else if (stage == 3)
+        else
             ScoreInit();
+        return;
     }
+
+    // A death during the boss warning waits for the jingle to end.
+    if (Jiki.sStatus == -5 && BGMFlg != 1) GameOverInit();
 }
 
 void UpdateProc() {

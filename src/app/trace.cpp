@@ -7,6 +7,7 @@
 #include "enemy/special.h"
 #include "player/jiki.h"
 #include "stage/camera.h"
+#include "boss/boss.h"
 
 #include <cstdio>
 
@@ -37,6 +38,15 @@ std::string TraceLine(long frame) {
         holes += Hole[i].Flg == 1 ? 1 : 0;
     std::snprintf(buf, sizeof(buf), " mice=%d holes=%d lvl=%d", mice, holes, eLEVEL);
     line += buf;
+    {
+        // The boss of the stage: Boss2 on stage 2, Boss1 everywhere else.
+        const bool second = NowPlaying == 2;
+        const D3DXVECTOR3 &p = second ? Boss2.vPos : Boss1.vPos;
+        std::snprintf(buf, sizeof(buf), " boss=%d bhp=%d bpos=%.3f,%.3f,%.3f",
+                      second ? Boss2.bFlg : Boss1.bFlg, second ? Boss2.HP : Boss1.HP, p.x, p.y,
+                      p.z);
+        line += buf;
+    }
     return line;
 }
 

@@ -1,6 +1,12 @@
-// The boss battle shared by the three bosses: the two boss records and the start of a battle.
+// The boss battle shared by the three bosses: the two boss records, the start of a battle,
+// the boss meshes, the key-frame motion of the movable parts and the rule by which the
+// hero's blows hurt a boss.
 #pragma once
+#include "enemy/enemy.h"
+#include "gfx/exfile.h"
 #include "platform/d3dx/d3dx9math.h"
+#include "player/jiki.h"
+
 #include <cstdint>
 
 struct _BOSS {
@@ -51,5 +57,40 @@ struct _BOSS2 {
 extern _BOSS Boss1;  // the boss of stages 1 and 3
 extern _BOSS2 Boss2; // the boss of stage 2
 
+extern int16_t bLEVEL;      // anger 0..2, rises as the hit points fall, never falls
+extern int16_t SuperAttack; // 1 once the boss's strongest attack has been used or struck
+extern int16_t bMType;      // key-frame motion playing on the parts, 0 none
+extern _OBJS mBoss_Hair;    // part 0
+extern _OBJS mBoss_ArmR[2]; // parts 1 (upper arm) and 2 (forearm)
+extern _OBJS mBoss_ArmL[2]; // parts 3 and 4
+extern EXFILE xBossBody, xBossAfuro, xBossEye, xBossArm_R[2], xBossArm_L[2];
+
 void MakeBossBattle(D3DXVECTOR3 vBPos, float *fBRot, D3DXMATRIX *mBPos, D3DXVECTOR3 vJPos,
                     int16_t *bType, int16_t *bFlg, int16_t ESMax, int16_t KO_Count);
+// One frame of a mouse running to the boss at vPos; it bursts on arrival.
+void Boss_StanBy(_Enemy *En, D3DXVECTOR3 vPos, short *Flg);
+
+void LoadBossMesh(short Stage);
+void ReleaseBossMesh(short Stage);
+void RenderBossMesh(short Stage);
+
+void InitBossMotion(D3DXMATRIX mPos);
+// Ignored while another motion plays, except 12 after 11 and 16 after 15.
+void SetBossMotionType(short Type);
+void BossMotion(D3DXMATRIX mPos);
+D3DXMATRIX *GetBossMotionMatrix(D3DXMATRIX *out, short sPart);
+void SetBossMotionMatrix(_OBJS *o, float yf, float xf, float zf, D3DXMATRIX muPos);
+
+// The hero's blow against a boss at vBoss (steps shared by every boss). Lowers *HP, shows
+// the clash and raises bLEVEL below the two thresholds; returns 1 when something landed.
+// *Attacked is left holding the reach of the blow.
+short Boss_Hit(D3DXVECTOR3 vBoss, D3DXVECTOR3 vHero, short *Attacked, short *HP, float fReach,
+               short sLevel1, short sLevel2);
+// After a hit: with the hit points gone the boss enters its death state (deathType), the
+// battle state becomes 4 and the camera pulls back. Returns 1 when that happened.
+short Boss_Defeat(short *HP, short *bType, short *bFlg, short deathType);
+// The boss's jet trail: carried in the states that want one, ended in the others.
+void Boss_Trail(D3DXMATRIX mPos, short *EffectNo, bool carry);
+// Height falls by 0.1 + *fFall, floored at G_Height (which stops the fall); then the fall
+// speed grows by g.
+void Boss_Gravity(D3DXVECTOR3 *vPos, float *fFall, float G_Height, float g);

@@ -1,4 +1,5 @@
-// Boss 1.
+// Boss 1: a large mouse with two jointed arms and an afro it grows, rolls on, blows up,
+// drops on the hero and turns into a fireball.
 #pragma once
 #include "boss/boss.h"
 
@@ -7,3 +8,9 @@ void Boss1_Release();
 void Boss1_Main(_BOSS *pBoss, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int32_t *KO_Count);
 void Boss1_Render();
 void Boss1_Effect();
+// Arena-wall contact with margin 5; the contact is forgotten once the boss has turned more
+// than 90 degrees away from the heading it hit the wall with.
+void Boss1_HitWall(D3DXVECTOR3 *vPos, float fRot, short *Wall, float *HW_Rot, short *Fly,
+                   short *Move_Lock);
+// One step of the afro hop: the hop lifts the move, the afro grows with the hop's phase.
+void MakeAfuro(D3DXVECTOR3 *vFow, float *wRot, short *AcLock, short *Action, float *fASize);

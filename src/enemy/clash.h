@@ -21,3 +21,4 @@ void Clash_Release();
 void Clash_Init(D3DXVECTOR3 vPos, int16_t Atack);
 void Clashing(D3DXVECTOR3 vPos);
 void Clash_Draw(float fCArg);
+void Clash_Init(D3DXVECTOR3 vPos, short Atack);

@@ -23,3 +23,14 @@ void Jiki_Damage(_JIKI *, D3DXVECTOR3 *, int16_t *, int16_t *, _DAMAGE *pDam) {
 }
 void Jiki_Render(D3DXMATRIX, D3DXMATRIX, int16_t) {}
 void Jiki_Effect() {}
+
+void Move_Part(_OBJS *mPart, short R, float Move, float Lock, short *Next) {
+    float &a = mPart->Rot[R];
+    if (a == Lock) return;
+    a += Move;
+    if ((Move > 0.0f && a > Lock) || (Move < 0.0f && a < Lock)) {
+        a = Lock;
+        return;
+    }
+    *Next = 0;
+}

@@ -1,5 +1,6 @@
 #include "app/gameloop.h"
 #include "boss/boss.h"
+#include "frontend/result.h"
 #include "frontend/scene.h"
 #include "frontend_fixture.h"
 #include "player/jiki.h"
@@ -143,4 +144,35 @@ TEST_F(InGame, billboards_turn_their_face_toward_the_eye) {
         EXPECT_NEAR(fwd.y, want.y, 1e-5f);
         EXPECT_NEAR(fwd.z, want.z, 1e-5f);
     }
+}
+
+TEST_F(InGame, the_beaten_boss_fades_the_stage_out_into_the_stage_clear) {
+    Boss1.bFlg = 5;
+    Jiki.KO_Count = 7;
+    StageFrame();
+    EXPECT_EQ(Boss1.bFlg, 6);
+    EXPECT_EQ(UseFade, 5);
+    int frames = 1;
+    while (NowPlaying == 1 && frames < 300) {
+        StageFrame();
+        ++frames;
+    }
+    // 128 fade steps of 2 after the frame that started it.
+    EXPECT_EQ(frames, 129);
+    EXPECT_EQ(NowPlaying, 11);
+    EXPECT_EQ(StKO_Count[0], 7);
+}
+
+TEST_F(InGame, a_beaten_boss_and_a_dead_hero_in_one_frame_open_the_stage_clear_only) {
+    // Both fade-outs ride on the one fade, which turns black on this frame.
+    Boss1.bFlg = 6;
+    Jiki.sStatus = -4;
+    Jiki.KO_Count = 12;
+    StKO_Count[0] = 0;
+    UseFade = 5;
+    FAlpha = 254;
+    StageFrame();
+    EXPECT_EQ(NowPlaying, 11);
+    EXPECT_EQ(StKO_Count[0], 12) << "stored for the stage that was played";
+    EXPECT_NE(NowPlaying, 9) << "no game-over screen on top";
 }

@@ -33,10 +33,13 @@ Bytes Afro() {
             float tuft = fx::WrapFbm(float(x), float(y), kS, 40, 3, 203);
             float curl = 0.5f + 0.5f * std::sin(n * 70.0f);
             Rgba base = paint::Mix(Rgb(0x160D08), Rgb(0x3A2416), tuft);
-            img.At(x, y) =
-                paint::Mix(base, Rgb(0x7A5232), std::pow(curl, 3.0f) * (0.5f + 0.5f * tuft));
+            Rgba c = paint::Mix(base, Rgb(0x7A5232), std::pow(curl, 3.0f) * (0.5f + 0.5f * tuft));
+            // The troughs between curls are thin, so the hair on the far side of the ball
+            // shows through them and the ball looks fluffy rather than painted.
+            c.a = 0.55f + 0.45f * Smooth(0.05f, 0.45f, curl);
+            img.At(x, y) = c;
         }
-    return paint::EncodePng(img, false);
+    return paint::EncodePng(img, true);
 }
 
 // A bubble crackling with electricity: deep blue glass crossed by bright forked arcs.

@@ -1,0 +1,227 @@
+// The stage-1 boss battle frame against the empty stage, on the OpenGL device: the logic step
+// (UpdateProc) and the drawn frame (RenderProc and Present) of each, their ratios, and the
+// device draw calls and GL draws per frame. The battle frame has the boss in its super attack
+// (fireball globe and sparks), missiles in its 25 slots and 75 mice; the empty stage has the
+// boss waiting for its battle and no mice. Each frame starts from the same saved state, so
+// every iteration measures the same picture. Run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1.
+#include "app/gameloop.h"
+#include "app/globals.h"
+#include "app/winmain.h"
+#include "boss/boss1.h"
+#include "effects/attack_effect.h"
+#include "effects/spark.h"
+#include "enemy/enemy.h"
+#include "enemy/enemy_weapon.h"
+#include "frontend/scene.h"
+#include "platform/d3d9/platform_hooks.h"
+#include "platform/d3dx/d3dx9core.h"
+#include "platform/win/winapi.h"
+#include "platform/win/files.h"
+#include "platform/win/window.h"
+#include "player/jiki.h"
+#include "stage/camera.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Saved {
+    _BOSS boss;
+    _Enemy en[100];
+    _JIKI jiki;
+    SPARK spa;
+    _OBJS hair, armR[2], armL[2];
+    int16_t motion;
+};
+Saved gSaved;
+
+double gEmptyLogicUs = 0, gEmptyFrameMs = 0;
+
+bool Open() {
+    if (lpD3DDevice) return true;
+    qm::SetHeadless(false);
+    qm::SetAssetRoot(QM_DATA_DIR);
+    lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = 640;
+    pp.BackBufferHeight = 480;
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.SwapEffect = D3DSWAPEFFECT_FLIP;
+    pp.Windowed = TRUE;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    param = pp;
+    if (FAILED(lpD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                   &pp, &lpD3DDevice)))
+        return false;
+    IDirect3DDevice9 *d = lpD3DDevice;
+    d->SetRenderState(D3DRS_ZENABLE, TRUE);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    d->SetRenderState(D3DRS_LIGHTING, TRUE);
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {0.8f, 0.8f, 0.8f, 1};
+    light.Ambient = {0.4f, 0.4f, 0.4f, 1};
+    light.Direction = {1, -1, 1};
+    d->SetLight(0, &light);
+    d->LightEnable(0, TRUE);
+    d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &lpBackbuffer);
+    D3DXCreateSprite(d, &lpSprite);
+    D3DXCreateFontA(d, 16, 0, 1000, 1, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH, nullptr, &lpFont);
+
+    std::srand(11);
+    Jiki_Load(&Jiki);
+    Enemy_Load();
+    LoadEfTexs();
+    NextGame = 1;
+    NowPlaying = 1;
+    LoadGames();
+    return true;
+}
+
+void Save() {
+    gSaved = {Boss1,
+              {},
+              Jiki,
+              Spa,
+              mBoss_Hair,
+              {mBoss_ArmR[0], mBoss_ArmR[1]},
+              {mBoss_ArmL[0], mBoss_ArmL[1]},
+              bMType};
+    std::memcpy(gSaved.en, En, sizeof(En));
+}
+
+void Restore() {
+    Boss1 = gSaved.boss;
+    std::memcpy(En, gSaved.en, sizeof(En));
+    Jiki = gSaved.jiki;
+    Spa = gSaved.spa;
+    mBoss_Hair = gSaved.hair;
+    mBoss_ArmR[0] = gSaved.armR[0];
+    mBoss_ArmR[1] = gSaved.armR[1];
+    mBoss_ArmL[0] = gSaved.armL[0];
+    mBoss_ArmL[1] = gSaved.armL[1];
+    bMType = gSaved.motion;
+    Cam.sEffect = 0;
+}
+
+// The empty stage: the boss still waits for its battle (one stand-by run far off keeps it
+// waiting), no mice.
+void EmptyStage() {
+    for (_Enemy &e : En)
+        Enemy_Init(&e);
+    Boss1_Load(&Boss1);
+    Boss1.bFlg = 2;
+    E1Num = 1;
+    En[0].Type = 25;
+    En[0].Status = 1;
+    En[0].vPos = D3DXVECTOR3(600.0f, 0.2f, 600.0f);
+    Jiki.vPos = D3DXVECTOR3(300.0f, 1.55f, 270.0f);
+    Save();
+}
+
+// The battle: the super attack's charge with its fireball and sparks, missiles flying in the
+// boss's slots and 75 mice around the hero.
+void Battle() {
+    for (_Enemy &e : En)
+        Enemy_Init(&e);
+    Boss1_Load(&Boss1);
+    Boss1.bFlg = 3;
+    Boss1.vPos = D3DXVECTOR3(300.0f, Boss1.G_Height, 300.0f);
+    Boss1.fFall = 4.0f;
+    Boss1.bType = 9;
+    Jiki.vPos = D3DXVECTOR3(300.0f, 1.55f, 250.0f);
+    E1Num = 25;
+    int16_t dam = 0;
+    int32_t ko = 0;
+    // Run into the charge: ring, fireball, then the run at the hero.
+    for (int i = 0; i < 400 && !(Boss1.AcLock == 2); ++i)
+        Boss1_Main(&Boss1, D3DXVECTOR3(300.0f, 1.55f, 150.0f), 0, &dam, &ko);
+    for (int i = 0; i < 25; ++i)
+        Missile_init(&En[i], Boss1.vPos, float(i * 14), 10);
+    for (int i = 25; i < 100; ++i) {
+        _Enemy &e = En[i];
+        e.vPos = D3DXVECTOR3(260.0f + float(i % 10) * 8.0f, 0.0f, 200.0f + float(i / 10) * 8.0f);
+        D3DXMatrixTranslation(&e.mPos, e.vPos.x, e.vPos.y, e.vPos.z);
+        e.Type = 1;
+        e.Status = 1;
+        e.HP = 3;
+    }
+    Save();
+}
+
+void Measure(benchmark::State &state, double *logicUs, double *frameMs) {
+    double logic = 0, frame = 0;
+    int64_t n = 0;
+    D3DXMATRIX view, proj;
+    for (auto _ : state) {
+        Restore();
+        auto t0 = Clock::now();
+        UpdateProc();
+        auto t1 = Clock::now();
+        D3DXVECTOR3 eye(Jiki.vPos.x, 10.0f, Jiki.vPos.z - 20.0f), at = Jiki.vPos, up(0, 1, 0);
+        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        D3DXMatrixPerspectiveFovLH(&proj, 1.0f, 1.3333334f, 1.0f, 1500.0f);
+        IDirect3DDevice9 *d = lpD3DDevice;
+        d->BeginScene();
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+        d->SetTransform(D3DTS_VIEW, &view);
+        d->SetTransform(D3DTS_PROJECTION, &proj);
+        RenderProc(view, proj);
+        d->EndScene();
+        d->Present(nullptr, nullptr, nullptr, nullptr);
+        auto t2 = Clock::now();
+        logic += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        frame += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ++n;
+    }
+    *logicUs = logic / double(n);
+    *frameMs = frame / double(n);
+    qm::DrawStats s = qm::LastFrameDrawStats();
+    state.counters["logic_us"] = *logicUs;
+    state.counters["frame_ms"] = *frameMs;
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["gl_draws"] = s.glDraws;
+}
+
+void BM_EmptyStage(benchmark::State &state) {
+    if (!Open()) {
+        state.SkipWithError("no OpenGL device (run under Xvfb)");
+        return;
+    }
+    EmptyStage();
+    Measure(state, &gEmptyLogicUs, &gEmptyFrameMs);
+}
+
+void BM_BattleFrame(benchmark::State &state) {
+    if (!Open()) {
+        state.SkipWithError("no OpenGL device (run under Xvfb)");
+        return;
+    }
+    Battle();
+    double logicUs = 0, frameMs = 0;
+    Measure(state, &logicUs, &frameMs);
+    if (gEmptyLogicUs > 0) state.counters["logic_ratio"] = logicUs / gEmptyLogicUs;
+    if (gEmptyFrameMs > 0) state.counters["frame_ratio"] = frameMs / gEmptyFrameMs;
+}
+
+BENCHMARK(BM_EmptyStage)->Iterations(200);
+BENCHMARK(BM_BattleFrame)->Iterations(200);
+
+} // namespace
+
+BENCHMARK_MAIN();

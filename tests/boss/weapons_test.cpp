@@ -1,0 +1,141 @@
+// The bosses' weapon objects: the missile's launch and flight, blasts, shooting down, and
+// the slot coming back free.
+#include "boss_fixture.h"
+
+#include "enemy/globe.h"
+
+namespace {
+
+class Weapons : public BossTest {
+  protected:
+    int16_t Step(_Enemy &e, int16_t attack = 0) {
+        int16_t dam = 0, status = 0;
+        Enemy_Sub(&e, Jiki.vPos, attack, &dam, &Jiki.KO_Count, &status);
+        return dam;
+    }
+};
+
+TEST_F(Weapons, a_blast_puff_runs_45_frames_then_frees_its_slot) {
+    MBom_Init(&En[0], D3DXVECTOR3(100.0f, 0.0f, 100.0f));
+    EXPECT_EQ(En[0].Type, 18);
+    const D3DXVECTOR3 d = En[0].vPos - D3DXVECTOR3(100.0f, 0.0f, 100.0f);
+    EXPECT_GE(std::fabs(d.x), 1.0f);
+    EXPECT_LE(std::fabs(d.x), 5.5f);
+    EXPECT_GE(d.y, 2.0f);
+    EXPECT_LE(d.y, 6.0f);
+    int frames = 0;
+    while (En[0].Type == 18 && frames < 100) {
+        Step(En[0]);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 45);
+    EXPECT_EQ(En[0].Type, 19);
+}
+
+TEST_F(Weapons, missiles_leave_the_boss_where_their_kind_says) {
+    for (int i = 0; i < 20; ++i) {
+        Missile_init(&En[0], D3DXVECTOR3(100.0f, 0.0f, 100.0f), 30.0f, 10);
+        EXPECT_EQ(En[0].Type, 20);
+        const float dx = En[0].vPos.x - 100.0f;
+        EXPECT_TRUE(dx == 2.0f || dx == -2.0f);
+        EXPECT_EQ(En[0].fRot, dx < 0 ? 120.0f : -60.0f) << "sideways from the boss";
+        EXPECT_EQ(En[0].vPos.y, 3.9f);
+        EXPECT_GE(En[0].Action, 25);
+        EXPECT_LE(En[0].Action, 39);
+
+        Missile_init(&En[1], D3DXVECTOR3(100.0f, 0.0f, 100.0f), 30.0f, 12);
+        EXPECT_EQ(En[1].Type, 22);
+        EXPECT_EQ(En[1].vPos, D3DXVECTOR3(100.0f, 4.5f, 101.0f));
+        EXPECT_GE(En[1].Action, 150);
+        EXPECT_LE(En[1].Action, 159);
+    }
+}
+
+TEST_F(Weapons, a_missile_homes_then_cruises_and_bursts_on_the_hero) {
+    Jiki.vPos = D3DXVECTOR3(100.0f, 1.0f, 300.0f);
+    Missile_init(&En[0], D3DXVECTOR3(100.0f, 0.0f, 100.0f), 0.0f, 10);
+    const int16_t launch = En[0].Action;
+    for (int i = 0; i < launch; ++i)
+        Step(En[0]);
+    EXPECT_EQ(En[0].Type, 21) << "homing after its launch frames";
+    for (int i = 0; i < 41; ++i)
+        Step(En[0]);
+    EXPECT_EQ(En[0].Type, 23) << "cruising after 40 homing frames";
+    EXPECT_EQ(En[0].Action, -1);
+    int frames = 0, dam = 0;
+    while (En[0].Type == 23 && frames++ < 400)
+        dam += Step(En[0]);
+    EXPECT_EQ(En[0].Type, 18);
+    EXPECT_TRUE(dam == 11 || En[0].vPos.y < En[0].G_Height + 1.5f) << "the hero or the floor";
+}
+
+TEST_F(Weapons, close_to_the_hero_a_missile_stops_turning_and_sinks) {
+    D3DXMATRIX m;
+    D3DXMatrixTranslation(&m, 0.0f, 5.0f, 0.0f);
+    float budget = -30.0f; // spent
+    short action = 0;
+    // The target lies off to the side, 5 away: no turn, a sink of 0.05, 1.55 forward.
+    Missile(&m, D3DXVECTOR3(5.0f, 5.0f, 0.0f), 5.0f, 21, &budget, 1, &action);
+    EXPECT_NEAR(m._41, -0.05f, 1e-5f);
+    EXPECT_NEAR(m._42, 4.95f, 1e-5f);
+    EXPECT_NEAR(m._43, 1.55f, 1e-5f);
+}
+
+TEST_F(Weapons, shooting_down_a_missile_counts_a_knock_out) {
+    Jiki.vPos = D3DXVECTOR3(100.0f, 4.0f, 90.0f);
+    Jiki.KO_Count = 4;
+    Missile_init(&En[0], D3DXVECTOR3(100.0f, 0.0f, 100.0f), 0.0f, 10);
+    // Reach 4 covers 12 units.
+    Step(En[0], 34);
+    EXPECT_EQ(En[0].Type, 18);
+    EXPECT_EQ(Jiki.KO_Count, 5);
+}
+
+TEST_F(Weapons, a_thunderbolt_hurts_while_falling_and_slows_on_the_ground) {
+    Thunder_Init(&En[0]);
+    En[0].vPos.y = 3.0f;
+    Jiki.vPos = En[0].vPos;
+    int16_t dam = 0, status = 0;
+    Enemy_Sub(&En[0], Jiki.vPos, 0, &dam, &Jiki.KO_Count, &status);
+    EXPECT_EQ(dam, 21);
+    EXPECT_EQ(status, 3);
+    for (int i = 0; i < 40; ++i)
+        Enemy_Sub(&En[0], Jiki.vPos, 0, &dam, &Jiki.KO_Count, &status);
+    ASSERT_EQ(En[0].AcLock, 1) << "landed";
+    dam = status = 0;
+    Enemy_Sub(&En[0], Jiki.vPos, 0, &dam, &Jiki.KO_Count, &status);
+    EXPECT_EQ(dam, 0);
+    EXPECT_EQ(status, 3);
+}
+
+TEST_F(Weapons, the_globe_has_600_vertices_and_leaves_blending_as_it_found_it) {
+    ASSERT_EQ(CreateGlobe(7.5f, 12, 24), 1);
+    EXPECT_EQ(VertNum, 600u);
+    EXPECT_EQ(IndexNum, 1794u);
+    IDirect3DDevice9 *dev = GetDevice();
+    dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    qm::SetDrawLogEnabled(true);
+    qm::ClearDrawLog();
+    D3DXMATRIX w;
+    D3DXMatrixIdentity(&w);
+    DrawGlobe(w, 1);
+    const auto &log = qm::DrawLog();
+    ASSERT_EQ(log.size(), 2u) << "inside, then outside";
+    EXPECT_EQ(log[0].primitiveCount, 598u);
+    EXPECT_EQ(log[0].cullMode, DWORD(D3DCULL_CW));
+    EXPECT_EQ(log[1].cullMode, DWORD(D3DCULL_CCW));
+    EXPECT_EQ(log[0].destBlend, DWORD(D3DBLEND_ONE));
+    DWORD blend = 0, cull = 0;
+    dev->GetRenderState(D3DRS_DESTBLEND, &blend);
+    dev->GetRenderState(D3DRS_CULLMODE, &cull);
+    EXPECT_EQ(blend, DWORD(D3DBLEND_INVSRCALPHA));
+    EXPECT_EQ(cull, DWORD(D3DCULL_NONE));
+    qm::SetDrawLogEnabled(false);
+
+    ReleaseGlobe();
+    qm::ClearDrawLog();
+    DrawGlobe(w, 0); // nothing to draw, and no crash
+    EXPECT_TRUE(qm::DrawLog().empty());
+}
+
+} // namespace

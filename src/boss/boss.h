@@ -6,6 +6,7 @@
 #include "gfx/exfile.h"
 #include "platform/d3dx/d3dx9math.h"
 #include "player/jiki.h"
+#include "player/objs.h"
 
 #include <cstdint>
 

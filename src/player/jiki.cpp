@@ -1,4 +1,5 @@
 #include "player/jiki.h"
+#include "player/objs.h"
 
 _JIKI Jiki;
 

@@ -31,14 +31,6 @@ struct _JIKI {
 
 extern _JIKI Jiki;
 
-// A posed rigid part: its world matrix and three joint angles in degrees about x, y and z.
-struct _OBJS {
-    D3DXMATRIX mObj;
-    float Rot[3];
-};
-
-// Moves one joint angle one step toward Lock; clears Next while the angle is on its way.
-void Move_Part(_OBJS *mPart, short R, float Move, float Lock, short *Next);
 
 void Jiki_Load(_JIKI *jiki);
 void Jiki_Release();

@@ -12,6 +12,9 @@ class EndScreens : public FrontEndTest {
     void Die(int16_t stage) {
         FAlpha = 255; // left by the death's fade-out
         NowPlaying = stage;
+        // A stage without holes starts its boss battle, whose warning would hold the game
+        // over back: the hero dies with the fight already under way.
+        Boss1.bFlg = Boss2.bFlg = 3;
         Jiki.sStatus = -5;
         StageFrame();
         ASSERT_EQ(NowPlaying, 9);

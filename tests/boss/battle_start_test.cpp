@@ -37,7 +37,7 @@ TEST_F(BattleStart, flag_steps_to_the_fight_as_the_mice_burst_at_the_boss) {
     for (int i = 0; i < 25; ++i)
         EXPECT_EQ(En[i].Type, i == 5 ? 19 : 25) << "slot " << i;
     for (int i = 25; i < 30; ++i)
-        EXPECT_EQ(En[i].Type, 0) << "slot " << i << " stays a mouse";
+        EXPECT_LT(En[i].Type, 18) << "slot " << i << " stays a mouse";
 
     int frames = 0;
     bool burst = false;

@@ -8,6 +8,8 @@
 #include "app/globals.h"
 #include "boss/boss.h"
 #include "boss/boss1.h"
+#include "effects/attack_effect.h"
+#include "effects/circle.h"
 #include "effects/spark.h"
 #include "enemy/enemy.h"
 #include "gfx/exfile.h"
@@ -25,7 +27,10 @@ class BossGl : public ::testing::Test {
         draw_ = std::make_unique<drawtest::Drawing>(false);
         ASSERT_TRUE(draw_->ok());
         qm::SetAssetRoot(QM_DATA_DIR);
-        CreateETex(); // the eyes, which start-up loads for every mouse
+        // What start-up loads for the whole run: the eyes, the effect and wind textures.
+        CreateETex();
+        LoadEfTexs();
+        InitTE();
         D3DLIGHT9 light{};
         light.Type = D3DLIGHT_DIRECTIONAL;
         light.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
@@ -51,6 +56,8 @@ class BossGl : public ::testing::Test {
     void TearDown() override {
         Boss1_Release();
         ReleaseETex();
+        ReleaseEfTexs();
+        ReleaseTE();
         SparkEnd();
         draw_.reset();
     }

@@ -6,6 +6,8 @@
 #include "enemy/enemy.h"
 #include "enemy/enemy_weapon.h"
 #include "effects/attack_effect.h"
+#include "effects/circle.h"
+#include "enemy/hole.h"
 #include "math/matrix.h"
 #include "stage/camera.h"
 
@@ -191,6 +193,41 @@ TEST_F(MouseGl, the_puff_and_the_flash_burst_in_the_additive_pass) {
     EXPECT_GT(lum(a), 3000) << "the puff glows";
     EXPECT_EQ(lum(c), 0) << "frame 16 draws nothing";
     (void)b;
+}
+
+// A hole near the hero: a clear spinning dome over a green wind ring, turning pink on a frame
+// it is hit. Drawn in the additive pass, as the frame does.
+TEST_F(MouseGl, a_hole_is_a_dome_over_a_wind_ring_that_flushes_pink_when_hit) {
+    InitTE();
+    InitHole(3);
+    Look(D3DXVECTOR3(333.3f, 6.0f, 373.3f - 16.0f), D3DXVECTOR3(333.3f, 1.2f, 373.3f));
+    IDirect3DDevice9 *d = draw->dev();
+    auto shot = [&](int16_t dam) {
+        HoleDam = dam;
+        Hole[0].Alpha = 200;
+        draw->BeginFrame(0xFF203018);
+        d->SetRenderState(D3DRS_LIGHTING, FALSE);
+        d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+        RenderHole();
+        d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        d->SetRenderState(D3DRS_LIGHTING, TRUE);
+        return draw->EndFrame();
+    };
+    std::vector<uint8_t> calm = shot(0), hit = shot(1);
+    drawtest::SavePng("hole_calm", calm);
+    drawtest::SavePng("hole_hit", hit);
+    ReleaseTE();
+    // Over the dome: lighter than the ground when calm, redder when hit.
+    POINT top = Screen(D3DXVECTOR3(333.3f, 2.5f, 373.3f));
+    auto mean = [&](const std::vector<uint8_t> &img, int shift) {
+        int sum = 0;
+        for (int y = top.y - 10; y <= top.y + 10; ++y)
+            for (int x = top.x - 30; x <= top.x + 30; ++x)
+                sum += Ch(Pixel(img, x, y), shift);
+        return sum / (21 * 61);
+    };
+    EXPECT_GT(mean(calm, 8), Ch(0xFF203018, 8) + 20);
+    EXPECT_GT(mean(hit, 16) - mean(hit, 8), mean(calm, 16) - mean(calm, 8) + 15);
 }
 
 } // namespace

@@ -21,6 +21,14 @@ namespace {
 // Top-left texture coordinate of each quarter of the smoke texture.
 constexpr float kQuarter[4][2] = {{0, 0}, {0.5f, 0}, {0, 0.5f}, {0.5f, 0.5f}};
 
+// v turned about the vertical axis by deg degrees.
+D3DXVECTOR3 Turned(D3DXVECTOR3 v, float deg) {
+    D3DXMATRIX r;
+    MatRotY(r, deg * gm::DegToRad);
+    D3DXVec3TransformCoord(&v, &v, &r);
+    return v;
+}
+
 // Fills the first free burst; the puffs spread evenly round a random start direction.
 void MakeBurst(D3DXVECTOR3 vPos, float height) {
     for (SMOKE &s : Smoke) {
@@ -30,10 +38,7 @@ void MakeBurst(D3DXVECTOR3 vPos, float height) {
         int a = std::rand() % 360;
         for (int k = 0; k < s.Num; ++k) {
             float v = float(1 + std::rand() % 30) * 0.003f;
-            D3DXMATRIX r;
-            MatRotY(r, float(a) * gm::DegToRad);
-            D3DXVECTOR3 step(0.0f, 0.0f, v);
-            D3DXVec3TransformCoord(&step, &step, &r);
+            D3DXVECTOR3 step = Turned(D3DXVECTOR3(0.0f, 0.0f, v), float(a));
             s.vMove[k] = D3DXVECTOR2(step.x, step.z);
             s.vPos[k] =
                 D3DXVECTOR3(vPos.x + step.x, height, vPos.z + float(std::rand() % 10 - 5) * 0.1f);
@@ -106,11 +111,7 @@ void CSmoke_Init(D3DXVECTOR3 vPos, float fRot) {
         if (c.Flg != 0) continue;
         c.Flg = 1;
         c.fSize = 0.0f;
-        D3DXMATRIX r;
-        MatRotY(r, fRot * gm::DegToRad);
-        D3DXVECTOR3 muzzle(0.0f, 0.2f, 0.2f);
-        D3DXVec3TransformCoord(&muzzle, &muzzle, &r);
-        c.vPos = vPos + muzzle;
+        c.vPos = vPos + Turned(D3DXVECTOR3(0.0f, 0.2f, 0.2f), fRot);
         return;
     }
 }

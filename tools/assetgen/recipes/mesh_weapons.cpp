@@ -276,9 +276,9 @@ Register spikes("Data/X_File/武器/けん玉/とげ.x",
                 [] { return WriteXBytes(SingleMesh("KendamaSpikes", KendamaSpikes())); });
 Register heldKunai("Data/X_File/武器/クナイ/クナイ(手持ち).x",
                    [] { return WriteXBytes(SingleMesh("HeldKunai", Kunai("HeldKunai", 0, 1))); });
-// The flying knife is a little larger than the held one so a throw reads from the camera.
+// The flying knife is larger than the held one so a throw reads from the chase camera.
 Register kunai("Data/X_File/武器/クナイ/クナイ.x",
-               [] { return WriteXBytes(SingleMesh("Kunai", Kunai("Kunai", -0.42f, 1.3f))); });
+               [] { return WriteXBytes(SingleMesh("Kunai", Kunai("Kunai", -0.42f, 1.7f))); });
 Register tunaTex("Data/X_File/武器/マグロ/マグロ.bmp",
                  [] { return pt::EncodeBmp24(TunaPicture()); });
 Register tuna("Data/X_File/武器/マグロ/マグロ.x",

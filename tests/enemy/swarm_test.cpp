@@ -3,10 +3,12 @@
 #include "app/globals.h"
 #include "enemy/enemy.h"
 #include "enemy/hole.h"
+#include "app/gameloop.h"
 #include "frontend/scene.h"
 #include "gfx/drawing_fixture.h"
 #include "gfx/texture.h"
 #include "math/matrix.h"
+#include "player/jiki.h"
 
 #include <gtest/gtest.h>
 
@@ -380,6 +382,68 @@ TEST_F(Swarm, the_muzzle_smoke_mark_is_never_a_ribbon_handle) {
     int32_t ko = 0;
     Enemy_Main(&e, D3DXVECTOR3(310.0f, 1.55f, 300.0f), 0, &dam, &ko);
     EXPECT_EQ(e.EffectNo, -1) << "roaming takes the mark for no ribbon";
+}
+
+// A hero swinging by a hole knocks mice out; each comes back while a hole stands, so the
+// hundred slots stay full, and once the holes are gone none returns.
+TEST_F(Swarm, the_swarm_refills_from_its_holes_and_dwindles_once_they_are_gone) {
+    std::srand(9);
+    InitHole(1);
+    for (_Enemy &e : En)
+        Enemy_Init(&e);
+    const D3DXVECTOR3 hero = Hole[0].vPos + D3DXVECTOR3(0.0f, 1.55f, -2.0f);
+    int32_t ko = 0;
+    auto frame = [&] {
+        int16_t dam = 0;
+        for (_Enemy &e : En)
+            if (e.Status != -2) Enemy_Main(&e, hero, 23, &dam, &ko);
+        int live = 0, bursting = 0;
+        for (const _Enemy &e : En) {
+            live += Enemy_IsLive(e) ? 1 : 0;
+            bursting += e.Type == 17 ? 1 : 0;
+        }
+        return std::make_pair(live, bursting);
+    };
+    for (int f = 0; f < 600; ++f) {
+        auto [live, bursting] = frame();
+        ASSERT_EQ(live + bursting, 100) << "frame " << f;
+    }
+    EXPECT_GT(ko, 10) << "the swing reached the crowd";
+    for (HOLE &h : Hole)
+        h.HP = 0;
+    HoleFlg = 0;
+    int last = 100;
+    for (int f = 0; f < 600; ++f) {
+        auto [live, bursting] = frame();
+        ASSERT_LE(live + bursting, last) << "frame " << f << ": a mouse came back";
+        last = live + bursting;
+    }
+    EXPECT_LT(last, 100);
+    int unused = 0;
+    for (const _Enemy &e : En)
+        unused += e.Status == -2 ? 1 : 0;
+    EXPECT_EQ(unused, 100 - last);
+}
+
+// The enemy level rises by one each frame the knock-outs exceed ten times it, never more.
+TEST_F(Swarm, the_level_rises_one_step_a_frame_past_ten_knock_outs_a_level) {
+    drawtest::Drawing drawing(true);
+    ASSERT_TRUE(drawing.ok());
+    qm::SetAssetRoot(QM_DATA_DIR);
+    NextGame = 1;
+    LoadGames();
+    NowPlaying = 1;
+    struct Step {
+        int32_t ko;
+        int16_t level;
+    } steps[] = {{10, 1}, {11, 2}, {11, 2}, {35, 3}, {35, 4}, {35, 4}, {41, 5}};
+    eLEVEL = 1;
+    for (const Step &s : steps) {
+        Jiki.KO_Count = s.ko;
+        UpdateProc();
+        EXPECT_EQ(eLEVEL, s.level) << s.ko << " knock-outs";
+    }
+    ReleaseGames();
 }
 
 // Mend: E1Num kept the last boss battle's count, so the next stage's first slots were left

@@ -12,6 +12,7 @@
 #include "effects/spark.h"
 #include "enemy/enemy.h"
 #include "enemy/enemy_weapon.h"
+#include "enemy/hole.h"
 #include "frontend/scene.h"
 #include "platform/d3d9/platform_hooks.h"
 #include "platform/d3dx/d3dx9core.h"
@@ -119,11 +120,12 @@ void Restore() {
     Cam.sEffect = 0;
 }
 
-// The empty stage: the boss still waits for its battle (one stand-by run far off keeps it
-// waiting), no mice.
+// The empty stage: no holes and no mice; the boss still waits for its battle (one stand-by
+// run far off keeps it waiting).
 void EmptyStage() {
     for (_Enemy &e : En)
         Enemy_Init(&e);
+    HoleFlg = 0;
     Boss1_Load(&Boss1);
     Boss1.bFlg = 2;
     E1Num = 1;
@@ -139,6 +141,7 @@ void EmptyStage() {
 void Battle() {
     for (_Enemy &e : En)
         Enemy_Init(&e);
+    HoleFlg = 0; // the holes are gone, as in every battle
     Boss1_Load(&Boss1);
     Boss1.bFlg = 3;
     Boss1.vPos = D3DXVECTOR3(300.0f, Boss1.G_Height, 300.0f);

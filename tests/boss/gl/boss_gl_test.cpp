@@ -12,6 +12,7 @@
 #include "effects/circle.h"
 #include "effects/spark.h"
 #include "enemy/enemy.h"
+#include "enemy/enemy_weapon.h"
 #include "gfx/exfile.h"
 #include "stage/camera.h"
 
@@ -31,6 +32,7 @@ class BossGl : public ::testing::Test {
         CreateETex();
         LoadEfTexs();
         InitTE();
+        Enemy_Load();
         D3DLIGHT9 light{};
         light.Type = D3DLIGHT_DIRECTIONAL;
         light.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
@@ -58,6 +60,7 @@ class BossGl : public ::testing::Test {
         ReleaseETex();
         ReleaseEfTexs();
         ReleaseTE();
+        Enemy_Release();
         SparkEnd();
         draw_.reset();
     }
@@ -69,6 +72,10 @@ class BossGl : public ::testing::Test {
             int32_t ko = 0;
             Boss1_Main(&Boss1, hero_, 0, &dam, &ko);
             Sparking();
+            int16_t status = 0;
+            for (_Enemy &e : En)
+                if (e.Type >= 18 && e.Type != 19 && e.Type != 25)
+                    Enemy_Sub(&e, hero_, 0, &dam, &ko, &status);
         }
     }
 
@@ -87,6 +94,7 @@ class BossGl : public ::testing::Test {
         Cam.vShift = D3DXVECTOR3(0, 0, 0);
         Cam.sLock = 0;
         dev->SetRenderState(D3DRS_LIGHTING, TRUE);
+        Enemy_Render(); // the missiles in the boss's slots
         Boss1_Render();
         dev->SetRenderState(D3DRS_LIGHTING, FALSE);
         dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
@@ -191,6 +199,43 @@ TEST_F(BossGl, afro_drops_and_the_blow_up) {
     Run(3);
     auto blow = Shoot("boss1_blow_up", 60.0f, 15.0f);
     EXPECT_GT(Painted(blow, 0, 0, 640, 480), 60000);
+}
+
+TEST_F(BossGl, the_afro_lifts_and_missiles_fly_from_the_head) {
+    hero_ = D3DXVECTOR3(340.0f, 0.0f, 300.0f); // off to the side: the missiles cross the view
+    Boss1.bType = 10;
+    InitBossMotion(Boss1.mPos);
+    SetBossMotionType(1);
+    Run(40);
+    int flying = 0;
+    for (int i = 0; i < 25; ++i)
+        flying += En[i].Type >= 20 && En[i].Type <= 23;
+    ASSERT_GT(flying, 2);
+    auto shot = Shoot("boss1_missiles", 40.0f, 12.0f);
+    EXPECT_GT(Painted(shot, 100, 0, 540, 400), 6000);
+}
+
+TEST_F(BossGl, the_ball_bounces_and_the_boss_squashes) {
+    Boss1.bType = 4;
+    Boss1.vSub = D3DXVECTOR3(0.0f, 0.3f, 0.3f);
+    Run(40);
+    ASSERT_EQ(Boss1.bType, 4);
+    auto ball = Shoot("boss1_bouncing_ball", 45.0f, 10.0f);
+    EXPECT_GT(Painted(ball, 0, 0, 640, 480), 10000);
+
+    Boss1.bType = 14;
+    Boss1.vPos.y = Boss1.G_Height;
+    Boss1.wRot = 30.0f;
+    Boss1.AcLock = 0;
+    Boss1.Fly = 100;
+    Boss1.fASize = 0.0f;
+    Boss1.vPos.x = 300.0f;
+    Boss1.vPos.z = 300.0f;
+    Run(18); // flattened by now
+    auto flat = Shoot("boss1_squashed");
+    EXPECT_GT(Painted(flat, 220, 200, 420, 330), 4000);
+    EXPECT_LT(Painted(flat, 220, 100, 420, 200), Painted(flat, 220, 200, 420, 330))
+        << "a flat boss keeps low";
 }
 
 } // namespace

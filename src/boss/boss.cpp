@@ -147,13 +147,8 @@ void LoadBossMesh(short Stage) {
         LoadMeshE(&xBossEye, "Data\\X_File\\マウス\\ボス\\ボブ(目).x");
         break;
     case 2:
-        LoadMeshE(&xBossBody, "Data\\X_File\\マウス\\ボス２\\ジョニー.x");
-        break;
     case 3:
-        LoadMeshE(&xBossBody, "Data\\X_File\\マウス\\ボス３\\軍艦.x");
-        LoadMeshE(&xBossEye, "Data\\X_File\\マウス\\ボス３\\ヘッド.x");
-        LoadMeshE(&xBossAfuro, "Data\\X_File\\マウス\\ボス３\\キャップ.x");
-        LoadMeshE(&xBossArm_R[0], "Data\\X_File\\マウス\\ボス３\\ドリル.x");
+        // The meshes of bosses 2 and 3 come with those bosses; their skins load here.
         break;
     default:
         return;

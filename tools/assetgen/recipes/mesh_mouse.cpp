@@ -102,7 +102,7 @@ Mesh Tube(const std::vector<Vec3> &path, float r0, float r1, int sides) {
     return t;
 }
 
-// The ears, feet and snout shared by the three bodies: `furMat` for fur, `pinkMat` for skin.
+// The head, snout and ears shared by the three bodies: `fur` for fur, `pink` for bare skin.
 void AddHead(Mesh &m, uint32_t fur, uint32_t pink, float headZ, float headR, float earScale) {
     AddIn(m, Sphere(1.0f, 10, 6),
           Scale(headR, headR * 0.9f, headR * 1.05f) * Translate(0, 0.14f, headZ), fur, kFur);
@@ -110,13 +110,15 @@ void AddHead(Mesh &m, uint32_t fur, uint32_t pink, float headZ, float headR, flo
     AddIn(m, Sphere(1.0f, 8, 5), Scale(0.1f, 0.085f, 0.13f) * Translate(0, 0.17f, headZ + 0.17f),
           fur, kFur);
     AddIn(m, Sphere(0.045f, 6, 4), Translate(0, 0.2f, headZ + 0.29f), pink, kPink);
+    // Ears up to the top of the mouse's box (0.4), whatever their size.
+    const float r = 0.1f * earScale, y = 0.4f - r;
     for (int s = -1; s <= 1; s += 2) {
         float x = float(s) * 0.13f * earScale;
-        Mat4 ear = Scale(0.11f * earScale, 0.11f * earScale, 0.025f) * RotateZ(float(s) * -20.0f) *
-                   Translate(x, 0.33f, headZ - 0.05f);
+        Mat4 ear =
+            Scale(r, r, 0.025f) * RotateZ(float(s) * -20.0f) * Translate(x, y, headZ - 0.05f);
         AddIn(m, Sphere(1.0f, 8, 4), ear, fur, kFur);
-        Mat4 inner = Scale(0.075f * earScale, 0.075f * earScale, 0.012f) *
-                     RotateZ(float(s) * -20.0f) * Translate(x, 0.33f, headZ - 0.03f);
+        Mat4 inner = Scale(r * 0.68f, r * 0.68f, 0.012f) * RotateZ(float(s) * -20.0f) *
+                     Translate(x, y, headZ - 0.03f);
         AddIn(m, Sphere(1.0f, 6, 4), inner, pink, kPink);
     }
 }
@@ -151,7 +153,7 @@ Mesh Body(int stage) {
               kFur);
         AddIn(m, Sphere(1.0f, 10, 5), Scale(0.21f, 0.16f, 0.24f) * Translate(0, 0.02f, -0.04f),
               belly, kBelly);
-        AddHead(m, fur, pink, 0.24f, 0.21f, 1.1f);
+        AddHead(m, fur, pink, 0.24f, 0.21f, 1.05f);
         AddIn(m, Torus(0.16f, 0.035f, 14, 8), RotateX(70.0f) * Translate(0, 0.1f, 0.12f), cloth,
               kBelly);
         AddIn(m, Cone(0.08f, 0.12f, 8), RotateX(180.0f) * Translate(0, 0.0f, 0.21f), cloth, kBelly);
@@ -163,7 +165,7 @@ Mesh Body(int stage) {
               kFur);
         AddIn(m, Sphere(1.0f, 10, 5), Scale(0.285f, 0.2f, 0.27f) * Translate(0, 0.12f, -0.14f),
               vest, kBelly);
-        AddHead(m, fur, pink, 0.24f, 0.2f, 1.25f);
+        AddHead(m, fur, pink, 0.24f, 0.2f, 1.15f);
         AddFeet(m, pink, 0.1f, -0.3f);
     }
     return m;

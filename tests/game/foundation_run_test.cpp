@@ -274,4 +274,20 @@ TEST(FoundationRun, AnEmptyDataFolderStillPlays) {
     fs::remove_all(dir);
 }
 
+// On the real path (no --headless) a video system that cannot start ends the program at once
+// with a message saying so, before any window or device.
+TEST(FoundationRun, AVideoSystemThatCannotStartEndsWithAMessage) {
+    fs::path dir = TempDir("novideo");
+    fs::path log = dir / "log.txt";
+    std::string cmd = "SDL_VIDEODRIVER=no_such_driver XDG_DATA_HOME='" + (dir / "save").string() +
+                      "' '" QM_GAME_EXE "' --frames 30 --data '" QM_DATA_DIR "' > '" +
+                      log.string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "the program crashed: " << ReadAll(log);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(ReadAll(log).find("cannot start the video system"), std::string::npos)
+        << ReadAll(log);
+    fs::remove_all(dir);
+}
+
 } // namespace

@@ -115,6 +115,21 @@ TEST(Holes, a_swing_wears_a_hole_down_in_a_hundred_frames_then_it_fades_and_is_g
     EXPECT_EQ(GetHolePos(&p), 0);
 }
 
+// The knives' slash and spin (attack value 11: damage 1, reach 1) reach 4 from the point 1
+// ahead of the hero: a hole in contact stands through 199 frames of it and falls on the 200th.
+TEST(Holes, a_hole_stands_two_hundred_frames_of_knife_contact) {
+    InitHole(3);
+    AtRot = 90.0f; // facing +x, the hole 3 ahead
+    const D3DXVECTOR3 hero(333.3f - 3.0f, 1.55f, 373.3f);
+    for (int f = 1; f < 200; ++f)
+        CheckHole(hero, 11);
+    EXPECT_EQ(Hole[0].HP, 1);
+    EXPECT_EQ(Hole[0].Flg, 1);
+    CheckHole(hero, 11);
+    EXPECT_EQ(Hole[0].HP, 0);
+    EXPECT_EQ(Hole[0].Flg, 2);
+}
+
 TEST(Holes, a_swing_that_falls_short_or_a_hole_far_away_is_untouched) {
     InitHole(3);
     AtRot = 0.0f;

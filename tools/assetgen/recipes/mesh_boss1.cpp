@@ -153,7 +153,7 @@ Mesh UpperArm(float s) {
     Mesh m;
     m.name = s > 0 ? "BobArmR" : "BobArmL";
     uint32_t fur = m.AddMaterial(Tint(0xFFFFFF));
-    Limb(m, {s * 3.4f, 2.7f, 0}, {s * 3.45f, 1.2f, 0.45f}, 0.62f, fur);
+    Limb(m, {s * 3.45f, 2.7f, 0}, {s * 3.5f, 1.2f, 0.45f}, 0.78f, fur);
     return m;
 }
 
@@ -163,7 +163,7 @@ Mesh Forearm(float s) {
     uint32_t fur = m.AddMaterial(Tint(0xFFFFFF));
     uint32_t pink = m.AddMaterial(Tint(0xF4A0B4, 20, 0.3f));
     Vec3 hand{s * 3.1f, 0.5f, 2.5f};
-    Limb(m, {s * 3.4f, 1.2f, 0.5f}, {s * 3.2f, 0.62f, 2.0f}, 0.5f, fur);
+    Limb(m, {s * 3.45f, 1.2f, 0.5f}, {s * 3.2f, 0.62f, 2.0f}, 0.62f, fur);
     // A round pink paw with three stubby fingers.
     m.Add(InBand(Sphere(0.72f, 16, 8), kBelly), Translate(hand.x, hand.y, hand.z), pink);
     for (int k = -1; k <= 1; ++k)

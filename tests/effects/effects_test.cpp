@@ -251,3 +251,32 @@ TEST_F(Effects, big_smoke_makes_nine_bursts_then_reports_its_end_once) {
     Smoke_Init(D3DXVECTOR3(0, 2, 0));
     EXPECT_NE(Smoke[0].Num, 0) << "dust works again";
 }
+
+TEST_F(Effects, effect_textures_bind_by_number_and_release_to_null) {
+    qm::SetAssetRoot(QM_DATA_DIR);
+    LoadEfTexs();
+    IDirect3DTexture9 *const want[6] = {lpFWind, lpJet, lpSmoke, lpBom, lpLight, lpSpark};
+    IDirect3DDevice9 *dev = drawing->dev();
+    auto bound = [&] {
+        IDirect3DBaseTexture9 *t = nullptr;
+        dev->GetTexture(0, &t);
+        if (t) t->Release();
+        return t;
+    };
+    for (int16_t k = 0; k < 6; ++k) {
+        ASSERT_NE(want[k], nullptr) << "texture " << k;
+        SetEfTex(k);
+        EXPECT_EQ(bound(), want[k]) << k;
+    }
+    // Any other number leaves the stage as it was.
+    for (int16_t k : {int16_t(-1), int16_t(6), int16_t(100)}) {
+        SetEfTex(k);
+        EXPECT_EQ(bound(), lpSpark) << k;
+    }
+    dev->SetTexture(0, nullptr);
+    ReleaseEfTexs();
+    ReleaseEfTexs();
+    for (IDirect3DTexture9 *t : {lpFWind, lpJet, lpSmoke, lpBom, lpLight, lpSpark})
+        EXPECT_EQ(t, nullptr);
+    qm::SetAssetRoot(drawtest::DataRoot());
+}

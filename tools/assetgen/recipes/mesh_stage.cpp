@@ -151,7 +151,7 @@ Bytes Counter() {
     Prop p;
     p.BlockFront({40, 0, 110}, {360, 44, 200}, r(kCabinet), r(kStone), r(kCabinet), 40);
     for (float y = 4; y < 44; y += 4)
-        p.Panel({40.5f, y, 199.5f}, {319, 0, 0}, {0, 0, -89}, {0, 1, 0}, r(kCabinet), 80);
+        p.Panel({40, y, 200}, {320, 0, 0}, {0, 0, -90}, {0, 1, 0}, r(kCabinet), 80);
     const float y = 48;
     p.Panel({36, y, 204}, {194, 0, 0}, {0, 0, -98}, {0, 1, 0}, r(kStone));
     p.Panel({230, y, 204}, {100, 0, 0}, {0, 0, -98}, {0, 1, 0}, r(kStove), 100);

@@ -88,6 +88,19 @@ TEST(MatrixBuilders, WorldMatrixScalesThenRotatesThenTranslates) {
     EXPECT_EQ(s, D3DXMATRIX(2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1));
 }
 
+// The three single rotations at 30 degrees, written out by hand (row vectors, left-handed):
+// cos 30 = 0.8660254, sin 30 = 0.5. The forward axis turns toward +x under a positive yaw.
+TEST(MatrixBuilders, SingleRotationsAreTheHandWrittenMatrices) {
+    const float a = 30 * gm::DegToRad, c = 0.8660254f, s = 0.5f;
+    D3DXMATRIX m;
+    MatRotX(m, a);
+    ExpectMatNear(m, D3DXMATRIX(1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1));
+    MatRotY(m, a);
+    ExpectMatNear(m, D3DXMATRIX(c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1));
+    MatRotZ(m, a);
+    ExpectMatNear(m, D3DXMATRIX(c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+}
+
 TEST(MatrixBuilders, YawPitchRollWithOneAngleIsThatSingleRotation) {
     for (float a : {0.3f, -1.2f, 2.5f}) {
         D3DXMATRIX ypr, single;

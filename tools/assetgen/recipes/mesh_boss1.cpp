@@ -94,28 +94,27 @@ Mesh Body() {
           fur);
     m.Add(InBand(Sphere(1.0f, 20, 10), kFur), Scale(1.35f, 1.1f, 2.2f) * Translate(0, 4.4f, 4.4f),
           fur);
-    m.Add(InBand(Sphere(0.55f, 16, 8), kBelly), Translate(0, 4.55f, 6.55f), pink);
+    m.Add(InBand(Sphere(0.55f, 16, 8), kBelly), Translate(0, 4.55f, 6.4f), pink);
     // A grin under the snout.
     m.Add(Torus(0.7f, 0.09f, 20, 6), Scale(1, 0.5f, 1) * RotateX(-12) * Translate(0, 3.55f, 5.0f),
           ink);
     // Ears: round, pink inside, standing up on either side of the afro.
     for (float s : {-1.0f, 1.0f}) {
-        Mat4 ear = Scale(1.5f, 1.5f, 0.35f) * RotateY(s * 25) * Translate(s * 2.35f, 6.55f, 2.4f);
+        Mat4 ear = Scale(1.3f, 1.3f, 0.35f) * RotateY(s * 25) * Translate(s * 2.15f, 6.45f, 2.4f);
         m.Add(InBand(Sphere(1.0f, 20, 10), kFur), ear, fur);
         m.Add(InBand(Sphere(1.0f, 20, 10), kBelly),
-              Scale(1.05f, 1.05f, 0.25f) * RotateY(s * 25) * Translate(s * 2.4f, 6.5f, 2.62f),
-              pink);
+              Scale(0.9f, 0.9f, 0.25f) * RotateY(s * 25) * Translate(s * 2.2f, 6.4f, 2.62f), pink);
         // Feet, flat and pink-soled.
         m.Add(InBand(Sphere(1.0f, 16, 8), kFur),
-              Scale(1.0f, 0.45f, 1.6f) * Translate(s * 1.6f, 0.35f, 1.6f), fur);
+              Scale(1.0f, 0.45f, 1.6f) * Translate(s * 1.6f, 0.45f, 1.6f), fur);
         m.Add(InBand(Sphere(0.9f, 16, 8), kBelly),
-              Scale(0.9f, 0.2f, 1.45f) * Translate(s * 1.6f, 0.12f, 1.75f), pink);
+              Scale(0.9f, 0.2f, 1.45f) * Translate(s * 1.6f, 0.2f, 1.75f), pink);
     }
     // The tail curls up behind.
     Vec3 prev{0, 0.8f, -3.4f};
     for (int i = 1; i <= 10; ++i) {
         float t = float(i) / 10.0f;
-        Vec3 p{0.4f * std::sin(t * 3.0f), 0.8f + 2.6f * t * t, -3.4f - 1.5f * std::sin(t * 2.2f)};
+        Vec3 p{0.4f * std::sin(t * 3.0f), 0.8f + 2.6f * t * t, -3.4f - 1.3f * std::sin(t * 2.2f)};
         m.Add(InBand(Cylinder(0.22f - 0.1f * t, 1.0f, 10), kBelly), Along(prev, p), pink);
         m.Add(InBand(Sphere(0.22f - 0.1f * t, 10, 5), kBelly), Translate(p.x, p.y, p.z), pink);
         prev = p;

@@ -3,8 +3,14 @@
 // puts things at fixed places; the PNGs stay in the build folder to be looked at.
 #include <gtest/gtest.h>
 
-// The texture loader already carries stb_image; only its declarations are needed here.
+// The game's texture loader decodes only BMP with stb_image; the shots are PNG, so this test
+// carries its own private decoder.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb_image.h>
+#pragma GCC diagnostic pop
 
 #include <cstdlib>
 #include <filesystem>

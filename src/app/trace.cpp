@@ -8,6 +8,7 @@
 #include "player/jiki.h"
 #include "stage/camera.h"
 #include "boss/boss.h"
+#include "player/weapon.h"
 
 #include <cstdio>
 
@@ -47,6 +48,9 @@ std::string TraceLine(long frame) {
                       p.z);
         line += buf;
     }
+    std::snprintf(buf, sizeof(buf), " hp=%d en=%d st=%d wp=%d atk=%d ko=%d", Jiki.sHp, Jiki.sEnergy,
+                  Jiki.sStatus, Weapon_No, Jiki.sAttack, int(Jiki.KO_Count));
+    line += buf;
     return line;
 }
 

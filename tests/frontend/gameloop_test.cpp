@@ -149,6 +149,8 @@ TEST_F(InGame, billboards_turn_their_face_toward_the_eye) {
 TEST_F(InGame, the_beaten_boss_fades_the_stage_out_into_the_stage_clear) {
     Boss1.bFlg = 5;
     Jiki.KO_Count = 7;
+    // The hero stands on the floor away from the mice, so his fall is no blow to them.
+    Jiki.vPos = D3DXVECTOR3(300.0f, 1.55f, 300.0f);
     StageFrame();
     EXPECT_EQ(Boss1.bFlg, 6);
     EXPECT_EQ(UseFade, 5);

@@ -3,6 +3,7 @@
 #include "boss_fixture.h"
 
 #include "enemy/globe.h"
+#include "player/jet.h"
 
 namespace {
 
@@ -136,6 +137,18 @@ TEST_F(Weapons, the_globe_has_600_vertices_and_leaves_blending_as_it_found_it) {
     qm::ClearDrawLog();
     DrawGlobe(w, 0); // nothing to draw, and no crash
     EXPECT_TRUE(qm::DrawLog().empty());
+}
+
+TEST_F(Weapons, a_bomb_in_a_busy_slot_ends_its_jet_trail_first) {
+    Jet_Init();
+    Missile_init(&En[0], D3DXVECTOR3(100.0f, 0.0f, 100.0f), 0.0f, 10);
+    Step(En[0]); // the missile picks up its trail
+    const int16_t trail = En[0].EffectNo;
+    ASSERT_GE(trail, 0);
+    ASSERT_EQ(mJet[trail].sUsed, 1);
+    MBom_Init(&En[0], D3DXVECTOR3(100.0f, 0.0f, 100.0f));
+    EXPECT_EQ(En[0].EffectNo, -1);
+    EXPECT_EQ(mJet[trail].sUsed, 0) << "the trail goes back to the pool";
 }
 
 } // namespace

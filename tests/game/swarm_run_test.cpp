@@ -101,4 +101,21 @@ TEST_F(SwarmRun, a_paused_game_keeps_every_traced_value) {
     }
 }
 
+// The hero stands where he lands and swings the knives; the mice come for him from the hole
+// and are knocked out. The level follows the knock-outs one step a frame at most.
+TEST_F(SwarmRun, the_knives_knock_mice_out_and_the_level_follows_the_count) {
+    std::vector<Frame> t = Play(3, "60-2400 attack\n", 2400, 5);
+    ASSERT_EQ(t.size(), 2400u);
+    int lastLvl = 1;
+    for (size_t f = 100; f < t.size(); ++f) {
+        ASSERT_EQ(t[f].at("holes"), "1") << "frame " << f << ": the knives never reach the hole";
+        ASSERT_GE(std::stoi(t[f].at("mice")), 90) << "frame " << f;
+        int ko = std::stoi(t[f].at("ko")), lvl = std::stoi(t[f].at("lvl"));
+        ASSERT_EQ(lvl, ko > lastLvl * 10 ? lastLvl + 1 : lastLvl) << "frame " << f << " ko " << ko;
+        lastLvl = lvl;
+    }
+    EXPECT_GE(std::stoi(t.back().at("ko")), 10);
+    EXPECT_GE(lastLvl, 2);
+}
+
 } // namespace

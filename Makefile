@@ -23,7 +23,7 @@ XVFB := xvfb-run -a -s "-screen 0 1024x768x24"
 # GL tests draw with Mesa's software renderer so every machine gives the same pixels.
 GL_ENV := LIBGL_ALWAYS_SOFTWARE=1
 
-.PHONY: all deps configure build run test test-fast test-gl test-sanitize bench fuzz clean
+.PHONY: all deps configure build run test test-fast test-gl test-sanitize bench fuzz soak clean
 
 all: build
 
@@ -68,6 +68,17 @@ test-sanitize:
 	cmake --build $(SAN_BUILD) -j$(JOBS)
 	cd $(SAN_BUILD) && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS) -L 'unit|headless|replay' -E '^test_assetgen'
+
+# Long random-key runs on every stage under the sanitizers: the mice's special attacks and
+# group attacks over tens of thousands of frames and several seeds.
+SOAK_FRAMES ?= 30000
+SOAK_SEEDS ?= 3
+soak: build
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_DATA=OFF \
+	  -DQM_BUILD_BENCH=OFF -DQM_TEST_DATA_DIR=$(abspath $(BUILD))
+	cmake --build $(SAN_BUILD) -j$(JOBS) --target quillmoor test_enemy_special_game
+	cd $(SAN_BUILD) && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  QM_SOAK_FRAMES=$(SOAK_FRAMES) QM_SOAK_SEEDS=$(SOAK_SEEDS) ./tests/test_enemy_special_game
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $(GL_ENV) $(XVFB) $$b; done

@@ -4,6 +4,8 @@
 // in the bronze, silver or gold metal pass (camera-space-normal texture coordinates through a
 // texture matrix). Used by the batching tests and the frame benchmark.
 #pragma once
+#include "app/winmain.h"
+#include "gfx/cel.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx/d3dx9math.h"
 
@@ -29,6 +31,7 @@ class Scene {
   public:
     bool Create(IDirect3DDevice9 *dev) {
         dev_ = dev;
+        lpD3DDevice = dev; // the game's metal pass sets its states on the game's device
         std::vector<MeshVertex> v;
         std::vector<uint16_t> idx;
         for (int r = 0; r <= kRings; ++r)
@@ -84,6 +87,7 @@ class Scene {
             if (u) u->Release();
         vb_ = nullptr, ib_ = nullptr, skin_ = eye_ = nullptr;
         metal_[0] = metal_[1] = metal_[2] = nullptr;
+        lpD3DDevice = nullptr;
     }
 
     // The camera, the light and the stage's exponential fog.
@@ -171,31 +175,19 @@ class Scene {
                                    UINT(band) * kBandTris * 3, kBandTris * UINT(bands));
     }
 
-    // Stage 0 as the skin of `tier`: the fur picture, or a metal ramp picked by the normal.
+    // Stage 0 as the skin of `tier`: the fur picture, or a metal ramp through the game's own
+    // metal pass.
     void Skin(int tier) {
         if (tier == 0) {
             dev_->SetTexture(0, skin_);
             return;
         }
         dev_->SetTexture(0, metal_[tier - 1]);
-        D3DXMATRIX v, r, s, t, m;
-        D3DXVECTOR3 eye(0, 0, 0), at(1, 1, -3), up(0, 1, 0);
-        D3DXMatrixLookAtLH(&v, &eye, &at, &up);
-        D3DXMatrixRotationX(&r, 4.712389f);
-        D3DXMatrixScaling(&s, 0.5f, -0.5f, 1.0f);
-        D3DXMatrixTranslation(&t, 0.5f, 0.5f, 0.0f);
-        m = v * r * s * t;
-        dev_->SetTransform(D3DTS_TEXTURE0, &m);
-        dev_->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACENORMAL);
-        dev_->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+        SellShading();
     }
     void SkinEnd(int tier) {
         if (tier == 0) return;
-        D3DXMATRIX id;
-        D3DXMatrixIdentity(&id);
-        dev_->SetTransform(D3DTS_TEXTURE0, &id);
-        dev_->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-        dev_->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
+        SellEnd();
     }
 
     static D3DXMATRIX Part(float sx, float sy, float sz, float x, float y, float z,

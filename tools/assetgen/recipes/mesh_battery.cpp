@@ -44,7 +44,8 @@ Bytes BatteryMesh() {
 }
 
 Bytes BatteryPicture() {
-    pt::Image img(256, 256, pt::Hex(0xFFFF00FF));
+    // Left transparent where nothing is painted, so the key comes out exact.
+    pt::Image img(256, 256);
     // Wrapper: black below, gold above, a bolt on the front and on the back.
     pt::FillShape(img, pt::Rect(0, 0, 256, 190),
                   pt::Linear({0, 0}, {0, 190},

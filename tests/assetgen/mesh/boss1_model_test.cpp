@@ -1,48 +1,17 @@
 // The first boss's parts as generated: each sits at its rest place in the boss's own space,
 // where the game turns it about its joint, and carries no vertex colours.
-#include "xtext.h"
+#include "model_bounds.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
-struct Box {
-    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
-    bool colours = false;
-    bool Holds(float x, float y, float z, float slack = 0.0f) const {
-        const float p[3] = {x, y, z};
-        for (int k = 0; k < 3; ++k)
-            if (p[k] < lo[k] - slack || p[k] > hi[k] + slack) return false;
-        return true;
-    }
-};
+using model::Box;
 
 Box Bounds(const std::string &name) {
-    Box b;
-    std::ifstream f(
-        std::filesystem::u8path(std::string(QM_DATA_DIR) + "/Data/X_File/マウス/ボス/" + name));
-    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    auto top = xtext::Parser(text).Parse();
-    const xtext::Object *mesh = top.empty() ? nullptr : top[0].Child("Mesh");
-    if (!mesh) {
-        ADD_FAILURE() << name << " has no mesh";
-        return b;
-    }
-    const auto &v = mesh->numbers;
-    size_t n = size_t(v[0]);
-    for (size_t i = 0; i < n; ++i)
-        for (int k = 0; k < 3; ++k) {
-            b.lo[k] = std::min(b.lo[k], float(v[1 + 3 * i + k]));
-            b.hi[k] = std::max(b.hi[k], float(v[1 + 3 * i + k]));
-        }
-    b.colours = mesh->Child("MeshVertexColors") != nullptr;
-    return b;
+    return model::Bounds("Data/X_File/マウス/ボス/" + name);
 }
 
 } // namespace

@@ -30,11 +30,11 @@ constexpr float kDrillY = 8.5f; // the drill's spin axis
 constexpr float kDrillTip = 95.0f;
 
 // Bands of the captain's picture: the pompadour on top, fur in the middle, the coat below.
-constexpr Band kHair{0.03f, 0.24f};
+constexpr Band kHair{0.05f, 0.24f};
 constexpr Band kFur{0.36f, 0.58f};
 constexpr Band kCoat{0.76f, 0.96f};
-// A plain light spot of the fur, so steel and paint show their own colours.
-constexpr Vec2 kPlain{0.5f, 0.47f};
+// The picture's plain white corner, so steel and paint show their own colours.
+constexpr Vec2 kPlain{0.018f, 0.018f};
 
 // The hull's plan (x across, z along), bow pointing to +z.
 std::vector<Vec2> Plan(float bow) {

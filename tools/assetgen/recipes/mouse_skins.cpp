@@ -261,6 +261,8 @@ Bytes CaptainBoss() {
                          Rgb(0x3A2408), 1.5f);
             StrokeShape(img, Circle(cx, cy, r * 0.55f), 1.2f, Rgb(0x9A6818, 0.8f));
         }
+    // A plain white corner for the ship's steel and paint, which show their material colours.
+    FillShape(img, Rect(0, 0, 20, 20), Rgb(0xFFFFFF));
     return EncodeBmp24(img);
 }
 

@@ -51,7 +51,7 @@ TEST(Boss3Model, PartsRestAtTheirJoints) {
     // The head turns about the vertical axis through the origin: it straddles it.
     Box head = Ship("ヘッド.x");
     EXPECT_NEAR(head.Mid(0), 0.0f, 0.5f);
-    EXPECT_TRUE(head.Holds(0, 70, 0));
+    EXPECT_TRUE(head.Holds(0, 100, 0));
     EXPECT_GT(head.lo[1], 50.0f) << "on the bridge, above the deck";
 
     // The cap swings about its hinge line, which runs along its front edge.

@@ -70,11 +70,11 @@ Mesh Hull() {
                   RotateZ(90) * Translate(s * 67.0f, 36, z), glass);
         }
     // The forward gun tower; its open top is the bay the cap closes.
-    m.Add(Pinned(Box({56, 56, 85}), kPlain), Translate(0, kDeck + 28, kHingeZ - 42.5f), steel);
-    for (float x : {-16.0f, 0.0f, 16.0f}) // missile tubes, seen when the cap is up
+    m.Add(Pinned(Box({40, 56, 85}), kPlain), Translate(0, kDeck + 28, kHingeZ - 42.5f), steel);
+    for (float x : {-11.0f, 0.0f, 11.0f}) // missile tubes, seen when the cap is up
         m.Add(Pinned(Cylinder(5.0f, 6.0f, 12), kPlain), Translate(x, kDeck + 59, 132), dark);
     // Bridge deck under the captain, a funnel and a stern turret with twin barrels.
-    m.Add(Pinned(Cylinder(34, 8, 24), kPlain), Translate(0, kDeck + 4, 0), steel);
+    m.Add(Pinned(Cylinder(34, 22, 24), kPlain), Translate(0, kDeck + 11, 0), steel);
     m.Add(Pinned(Cylinder(13, 44, 20), kPlain), Translate(-0, kDeck + 22, -52), white);
     m.Add(Pinned(Cylinder(13.5f, 8, 20), kPlain), Translate(0, kDeck + 42, -52), dark);
     m.Add(Pinned(Box({40, 16, 28}), kPlain), Translate(0, kDeck + 8, -76), steel);
@@ -93,7 +93,7 @@ Mesh Head() {
     uint32_t ink = m.AddMaterial(Tint(0x202024, 40, 0.6f));
     uint32_t white = m.AddMaterial(Tint(0xFFFFFF, 30, 0.4f));
     uint32_t gun = m.AddMaterial(Tint(0x50565E, 40, 0.7f));
-    const float y = kDeck + 8;
+    const float y = kDeck + 22; // raised on the bridge to see over the gun tower
 
     m.Add(InBand(Cylinder(24, 12, 24), kCoat), Translate(0, y + 6, 0), fur); // the coat collar
     m.Add(InBand(Sphere(26, 28, 14), kFur), Scale(1, 0.92f, 1) * Translate(0, y + 34, 0), fur);

@@ -76,9 +76,9 @@ SOAK_SEEDS ?= 3
 soak: build
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_DATA=OFF \
 	  -DQM_BUILD_BENCH=OFF -DQM_TEST_DATA_DIR=$(abspath $(BUILD))
-	cmake --build $(SAN_BUILD) -j$(JOBS) --target quillmoor test_enemy_special_game
+	cmake --build $(SAN_BUILD) -j$(JOBS) --target quillmoor test_enemy_moves_game
 	cd $(SAN_BUILD) && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  QM_SOAK_FRAMES=$(SOAK_FRAMES) QM_SOAK_SEEDS=$(SOAK_SEEDS) ./tests/test_enemy_special_game
+	  QM_SOAK_FRAMES=$(SOAK_FRAMES) QM_SOAK_SEEDS=$(SOAK_SEEDS) ./tests/test_enemy_moves_game
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $(GL_ENV) $(XVFB) $$b; done

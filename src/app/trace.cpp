@@ -4,7 +4,7 @@
 #include "enemy/enemy.h"
 #include "enemy/group.h"
 #include "enemy/hole.h"
-#include "enemy/special.h"
+#include "enemy/moves.h"
 #include "player/jiki.h"
 #include "stage/camera.h"
 #include "boss/boss.h"

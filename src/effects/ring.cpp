@@ -2,7 +2,7 @@
 
 #include "app/gameloop.h"
 #include "app/winmain.h"
-#include "enemy/special.h"
+#include "enemy/moves.h"
 #include "gfx/texture.h"
 #include "math/gmath.h"
 #include "math/matrix.h"

@@ -9,7 +9,7 @@
 #include "audio/sound.h"
 #include "effects/attack_effect.h"
 #include "enemy/enemy_weapon.h"
-#include "enemy/special.h"
+#include "enemy/moves.h"
 #include "gfx/texture.h"
 #include "math/collision.h"
 #include "math/gmath.h"

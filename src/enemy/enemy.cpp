@@ -1,6 +1,6 @@
 // One frame of a mouse: spawning, the roaming and knocked-about states, and the common end of
 // every frame (keeping apart, props, damage both ways, expression, ribbons and cries). The
-// special moves live in special.cpp.
+// special moves live in moves.cpp.
 #include "enemy/enemy.h"
 
 #include "app/globals.h"
@@ -11,7 +11,7 @@
 #include "enemy/clash.h"
 #include "enemy/group.h"
 #include "enemy/hole.h"
-#include "enemy/special.h"
+#include "enemy/moves.h"
 #include "gfx/texture.h"
 #include "math/collision.h"
 #include "math/gmath.h"

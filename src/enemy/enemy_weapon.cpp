@@ -499,4 +499,3 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
 
     if (c != -1) MShout(c);
 }
-

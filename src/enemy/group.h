@@ -1,6 +1,6 @@
 // The group attack's shared bookkeeping: three gathering slots for the group being formed and
 // five hold markers that a formed group follows. Nothing here moves a mouse; the gathering and
-// holding states (special.cpp) call these.
+// holding states (moves.cpp) call these.
 //
 // Every slot, hold and count is owned: a mouse is named by its slot number in En, and a mouse
 // can only free what it took. A member that leaves by any road its own state does not take (a

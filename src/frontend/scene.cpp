@@ -13,7 +13,7 @@
 #include "enemy/clash.h"
 #include "enemy/enemy.h"
 #include "enemy/group.h"
-#include "enemy/special.h"
+#include "enemy/moves.h"
 #include "enemy/hole.h"
 #include "frontend/endscreens.h"
 #include "frontend/option.h"

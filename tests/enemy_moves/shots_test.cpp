@@ -1,6 +1,6 @@
 // Cannon shells and confusion rings: their paths against hand-worked numbers, what they do to
 // the hero, how long they last and how many can fly.
-#include "special_fixture.h"
+#include "moves_fixture.h"
 
 #include "gfx/texture.h"
 

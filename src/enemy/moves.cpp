@@ -1,4 +1,4 @@
-#include "enemy/special.h"
+#include "enemy/moves.h"
 
 #include "effects/smoke.h"
 #include "enemy/canon.h"

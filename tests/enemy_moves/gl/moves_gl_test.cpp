@@ -3,7 +3,7 @@
 // in the effects pass. The picture is saved under <build>/drawing_shots as specials_moves.png.
 #include "gfx/drawing_fixture.h"
 
-#include "../special_fixture.h"
+#include "../moves_fixture.h"
 
 #include "app/globals.h"
 #include "effects/attack_effect.h"

@@ -2,7 +2,7 @@
 // still in the air when a stage ends are gone when the next one starts.
 #include "gfx/drawing_fixture.h"
 
-#include "special_fixture.h"
+#include "moves_fixture.h"
 
 #include "enemy/clash.h"
 #include "frontend/scene.h"

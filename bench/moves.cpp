@@ -7,7 +7,7 @@
 #include "enemy/canon.h"
 #include "enemy/enemy.h"
 #include "enemy/group.h"
-#include "enemy/special.h"
+#include "enemy/moves.h"
 #include "math/steering.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // The group attack: the coordinator's slots and holds, three mice from gathering to a tower or
 // a file and on to the hero, and the ways a group used to lock the feature up for good.
-#include "special_fixture.h"
+#include "moves_fixture.h"
 
 using namespace spectest;
 

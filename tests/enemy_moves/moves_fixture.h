@@ -5,7 +5,7 @@
 #include "enemy/canon.h"
 #include "enemy/enemy.h"
 #include "enemy/group.h"
-#include "enemy/special.h"
+#include "enemy/moves.h"
 #include "effects/ring.h"
 #include "math/steering.h"
 

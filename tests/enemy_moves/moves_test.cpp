@@ -1,6 +1,6 @@
 // Each special move started from a prepared mouse, run frame by frame: how long it lasts, how
 // far it moves the mouse and the state it ends in.
-#include "special_fixture.h"
+#include "moves_fixture.h"
 
 #include "math/gmath.h"
 

@@ -105,7 +105,9 @@ TEST_F(TextureLoading, load_text_takes_the_asked_size_or_the_files_and_keys_one_
         std::vector<uint32_t> t = drawtest::ReadTexture(tex);
         EXPECT_EQ(t[0], c.texel0) << c.w << "x" << c.h;
         EXPECT_EQ(t[1], c.texel1) << c.w << "x" << c.h;
-        if (c.expectW > 8) EXPECT_EQ(t[8], 0u) << "no scaling: the rest stays empty";
+        if (c.expectW > 8) {
+            EXPECT_EQ(t[8], 0u) << "no scaling: the rest stays empty";
+        }
         tex->Release();
     }
 }

@@ -206,11 +206,17 @@ TEST_F(BossGl, the_afro_lifts_and_missiles_fly_from_the_head) {
     Boss1.bType = 10;
     InitBossMotion(Boss1.mPos);
     SetBossMotionType(1);
-    Run(40);
-    int flying = 0;
-    for (int i = 0; i < 25; ++i)
-        flying += En[i].Type >= 20 && En[i].Type <= 23;
-    ASSERT_GT(flying, 2);
+    // The volley's launches follow the random sequence the whole frame draws from, so wait
+    // for the missiles instead of counting frames.
+    auto Flying = [] {
+        int n = 0;
+        for (int i = 0; i < 25; ++i)
+            n += En[i].Type >= 20 && En[i].Type <= 23;
+        return n;
+    };
+    for (int f = 0; f < 200 && Flying() <= 2; ++f)
+        Run(1);
+    ASSERT_GT(Flying(), 2);
     auto shot = Shoot("boss1_missiles", 40.0f, 12.0f);
     EXPECT_GT(Painted(shot, 100, 0, 540, 400), 6000);
 }

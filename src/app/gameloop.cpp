@@ -6,10 +6,7 @@
 #include "app/input.h"
 #include "app/winmain.h"
 #include "audio/bgm.h"
-#include "boss/boss.h"
-#include "boss/boss1.h"
-#include "boss/boss2.h"
-#include "boss/boss3.h"
+#include "boss/stage_boss.h"
 #include "effects/attack_effect.h"
 #include "effects/circle.h"
 #include "effects/power.h"
@@ -132,14 +129,6 @@ void DrawOverheadView() {
 
 } // namespace
 
-D3DXVECTOR3 StageBossPos() {
-    return NowPlaying == 2 ? Boss2.vPos : Boss1.vPos;
-}
-
-int16_t *StageBossFlg() {
-    return NowPlaying == 2 ? &Boss2.bFlg : &Boss1.bFlg;
-}
-
 void GameLoop() {
     IDirect3DDevice9 *dev = GetDevice();
 
@@ -167,19 +156,10 @@ void GameLoop() {
     RenderProc(mView, mProj);
 
     Draw_Num(Jiki.KO_Count);
-    switch (NowPlaying) {
-    case 1:
-        Draw_Bar(Jiki.sHp, Jiki.sEnergy, Jiki.sStatus, Jiki.sStock, Boss1.HP, 250, Boss1.bFlg);
-        break;
-    case 2:
-        Draw_Bar(Jiki.sHp, Jiki.sEnergy, Jiki.sStatus, Jiki.sStock, Boss2.HP, 100, Boss2.bFlg);
-        break;
-    case 3:
-        Draw_Bar(Jiki.sHp, Jiki.sEnergy, Jiki.sStatus, Jiki.sStock, Boss1.HP, 300, Boss1.bFlg);
-        break;
-    default:
-        break;
-    }
+    int16_t bossHp = 0, bossMax = 0;
+    if (StageBossGauge(&bossHp, &bossMax))
+        Draw_Bar(Jiki.sHp, Jiki.sEnergy, Jiki.sStatus, Jiki.sStock, bossHp, bossMax,
+                 *StageBossFlg());
 
     if (Cam.sLock != 0) DrawLockMarker(mView, mProj);
 
@@ -283,37 +263,7 @@ void UpdateProc() {
     Canon_Move(Jiki.vPos, Jiki.sAttack, &Jiki.Dam.sDam);
     LCanon_Move(Jiki.vPos, Jiki.sAttack, &Jiki.Dam.sDam);
 
-    int16_t ko = int16_t(Jiki.KO_Count);
-    switch (NowPlaying) {
-    case 1:
-        if (Boss1.bFlg >= 3)
-            Boss1_Main(&Boss1, Jiki.vPos, Jiki.sAttack, &Jiki.Dam.sDam, &Jiki.KO_Count);
-        else
-            MakeBossBattle(Boss1.vPos, &Boss1.fRot, &Boss1.mPos, Jiki.vPos, &Boss1.bType,
-                           &Boss1.bFlg, 25, ko);
-        break;
-    case 2:
-        if (Boss2.bFlg >= 3)
-            Boss2_Main(&Boss2, Jiki.vPos, Jiki.sAttack, &Jiki.Dam.sDam, &Jiki.KO_Count);
-        else
-            MakeBossBattle(Boss2.vPos, &Boss2.fRot, &Boss2.mPos, Jiki.vPos, &Boss2.bType,
-                           &Boss2.bFlg, 15, ko);
-        break;
-    case 3:
-        if (Boss1.bFlg >= 3) {
-            Boss3_Main(&Boss1, Jiki.vPos, Jiki.sAttack, &Jiki.Dam.sDam, &Jiki.KO_Count);
-        } else {
-            // The ship's collision object waits outside the room until the battle.
-            D3DXMATRIX mOut;
-            D3DXMatrixTranslation(&mOut, 1000.0f, 0.0f, 1000.0f);
-            SetBossOBJMatrix(mOut);
-            MakeBossBattle(Boss1.vPos, &Boss1.fRot, &Boss1.mPos, Jiki.vPos, &Boss1.bType,
-                           &Boss1.bFlg, 25, ko);
-        }
-        break;
-    default:
-        break;
-    }
+    StageBoss_Step(Jiki.vPos, Jiki.sAttack, &Jiki.Dam.sDam, &Jiki.KO_Count);
 
     if (GameMode == 1) Jiki.Dam.sDam = int16_t(Jiki.Dam.sDam * 0.5f);
     Jiki_Damage(&Jiki, &Jiki.vPow, &Jiki.sHp, &Jiki.sStatus, &Jiki.Dam);
@@ -429,19 +379,7 @@ void RenderProc(D3DXMATRIX mView, D3DXMATRIX mProj) {
     fog(TRUE);
 
     Enemy_Render();
-    switch (NowPlaying) {
-    case 1:
-        Boss1_Render();
-        break;
-    case 2:
-        Boss2_Render();
-        break;
-    case 3:
-        Boss3_Render();
-        break;
-    default:
-        break;
-    }
+    StageBoss_Render();
     DrawBattery();
 
     // The additive pass.
@@ -450,19 +388,7 @@ void RenderProc(D3DXMATRIX mView, D3DXMATRIX mProj) {
     dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
     RenderHole();
     MapChip_Render(Cam.fRot);
-    switch (NowPlaying) {
-    case 1:
-        Boss1_Effect();
-        break;
-    case 2:
-        Boss2_Effect();
-        break;
-    case 3:
-        Boss3_Effect();
-        break;
-    default:
-        break;
-    }
+    StageBoss_Effect();
 
     dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     Weapon_Effect();

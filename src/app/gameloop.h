@@ -10,8 +10,3 @@ void UpdateProc();
 void RenderProc(D3DXMATRIX mView, D3DXMATRIX mProj);
 // A pure rotation that turns a billboard at BillPos toward the camera eye.
 void GetBillBoardRot(D3DXMATRIX *mRot, D3DXVECTOR3 BillPos);
-
-// The boss of the stage being played (Boss1 on stages 1 and 3, Boss2 on stage 2): its
-// position and the address of its battle state.
-D3DXVECTOR3 StageBossPos();
-int16_t *StageBossFlg();

@@ -4,7 +4,11 @@
 #include "app/winmain.h"
 #include "audio/sound.h"
 #include "effects/attack_effect.h"
+#include "effects/circle.h"
+#include "effects/spark.h"
 #include "enemy/clash.h"
+#include "enemy/enemy_weapon.h"
+#include "enemy/globe.h"
 #include "enemy/hole.h"
 #include "gfx/texture.h"
 #include "math/collision.h"
@@ -147,8 +151,15 @@ void LoadBossMesh(short Stage) {
         LoadMeshE(&xBossEye, "Data\\X_File\\マウス\\ボス\\ボブ(目).x");
         break;
     case 2:
+        LoadMeshE(&xBossBody, "Data\\X_File\\マウス\\ボス２\\ジョニー.x");
+        break;
     case 3:
-        // The meshes of bosses 2 and 3 come with those bosses; their skins load here.
+        // The ship's parts: the head rides in the eye record, the cap in the afro's, the
+        // drill in the right upper arm's.
+        LoadMeshE(&xBossBody, "Data\\X_File\\マウス\\ボス３\\軍艦.x");
+        LoadMeshE(&xBossEye, "Data\\X_File\\マウス\\ボス３\\ヘッド.x");
+        LoadMeshE(&xBossAfuro, "Data\\X_File\\マウス\\ボス３\\キャップ.x");
+        LoadMeshE(&xBossArm_R[0], "Data\\X_File\\マウス\\ボス３\\ドリル.x");
         break;
     default:
         return;
@@ -383,8 +394,9 @@ void SetBossMotionMatrix(_OBJS *o, float yf, float xf, float zf, D3DXMATRIX muPo
 // ---- the hero against a boss ---------------------------------------------------------------
 
 short Boss_Hit(D3DXVECTOR3 vBoss, D3DXVECTOR3 vHero, short *Attacked, short *HP, float fReach,
-               short sLevel1, short sLevel2) {
+               short sLevel1, short sLevel2, short *weaponHits) {
     short hits = GetWeaponHits(vBoss, 4.0f);
+    if (weaponHits) *weaponHits = hits;
     if (*Attacked == 0 && hits == 0) return 0;
     short damage = short(float(*Attacked) * 0.1f + float(hits) * 0.3f);
     D3DXVECTOR3 point = vBoss;
@@ -433,4 +445,90 @@ void Boss_Gravity(D3DXVECTOR3 *vPos, float *fFall, float G_Height, float g) {
         *fFall = 0.0f;
     }
     *fFall += g;
+}
+
+void Boss_ResetBattle() {
+    SuperAttack = 0;
+    bLEVEL = 0;
+    // Sparks left running by an earlier battle would block this one's.
+    SparkEnd();
+}
+
+void Boss_LoadCommon(_BOSSBASE *b, D3DXVECTOR3 vStart, int16_t hp) {
+    *b = _BOSSBASE{};
+    b->vPos = vStart;
+    D3DXMatrixTranslation(&b->mPos, vStart.x, vStart.y, vStart.z);
+    b->fFall = 1.0f;
+    b->HP = hp;
+    b->EffectNo = -1;
+    b->G_Height = 0.15f;
+    b->Status = 1;
+}
+
+// ---- shock rings and bombs -----------------------------------------------------------------
+
+void Boss_GrowRing(int16_t Action, float *wRot) {
+    float g = float(Action) * 0.1f - gm::tanf(2.0f * *wRot * kDeg);
+    if (g < 0.0f) g = 0.1f;
+    *wRot += 2.0f * g;
+}
+
+bool Boss_InRing(D3DXVECTOR3 vHero, D3DXVECTOR3 vBoss, float wRot, float d) {
+    float dy = vHero.y - vBoss.y;
+    return dy > -2.0f && dy < 2.0f && 4.0f * wRot - 20.0f < d && d < 4.0f * wRot;
+}
+
+void Boss_BombPair(int16_t first, D3DXVECTOR3 vAt) {
+    for (int i = first; i <= first + 1; ++i)
+        if (i >= 0 && i < E1Num) MBom_Init(&En[i], vAt);
+}
+
+bool Boss_SlotsFree(int16_t from) {
+    for (int i = from; i < E1Num; ++i)
+        if (En[i].Type != 19) return false;
+    return true;
+}
+
+// ---- drawing shared by the bosses' effects -------------------------------------------------
+
+void Boss_WindColumn(D3DXVECTOR3 vPos, float sx, float sy, float radius) {
+    IDirect3DDevice9 *dev = GetDevice();
+    dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    dev->SetTexture(0, GetGlobeTex(0));
+    dev->SetFVF(TLVERTEX_FVF);
+    D3DXMATRIX mScale, mWorld;
+    D3DXMatrixScaling(&mScale, sx, sy, sx);
+    mWorld = mScale * Trans(vPos.x, 3.0f, vPos.z + 2.0f);
+    dev->SetTransform(D3DTS_WORLD, &mWorld);
+    SurcleWind(radius, radius, 0xFFFFFFFF);
+    dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+}
+
+int Boss_RingAlpha(float wRot) {
+    int a = int(255.0f - 6.0f * wRot);
+    return a < 0 ? 0 : a > 255 ? 255 : a;
+}
+
+void Boss_RingBands(const D3DXMATRIX &mWorld, DWORD color) {
+    GetDevice()->SetTransform(D3DTS_WORLD, &mWorld);
+    SetTexTE(1);
+    SurcleWind(3.5f, 4.5f, color);
+    SurcleWind(3.5f, 4.5f, color);
+}
+
+void Boss_GroundFlash(const D3DXMATRIX &mPos, float wRot) {
+    IDirect3DDevice9 *dev = GetDevice();
+    SetEfTex(2);
+    dev->SetFVF(TLVERTEX_FVF);
+    D3DXMATRIX mWorld = Trans(0.0f, 1.5f, 2.0f) * mPos;
+    dev->SetTransform(D3DTS_WORLD, &mWorld);
+    const float h = 4.0f * wRot;
+    const DWORD color = D3DCOLOR_ARGB(Boss_RingAlpha(wRot), 255, 255, 255);
+    _TLVERTEX v[4] = {
+        {D3DXVECTOR3(-h, -0.1f, -h), color, D3DXVECTOR2(0.0f, 0.0f)},
+        {D3DXVECTOR3(h, -0.1f, -h), color, D3DXVECTOR2(1.0f, 0.0f)},
+        {D3DXVECTOR3(h, -0.1f, h), color, D3DXVECTOR2(1.0f, 1.0f)},
+        {D3DXVECTOR3(-h, -0.1f, h), color, D3DXVECTOR2(0.0f, 1.0f)},
+    };
+    dev->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, v, sizeof(_TLVERTEX));
 }

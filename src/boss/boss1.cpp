@@ -129,22 +129,13 @@ void MakeAfuro(D3DXVECTOR3 *vFow, float *wRot, short *AcLock, short *Action, flo
 
 void Boss1_Load(_BOSS *pBoss) {
     *pBoss = _BOSS{};
-    pBoss->vPos = D3DXVECTOR3(200.0f, 150.0f, 250.0f);
-    D3DXMatrixTranslation(&pBoss->mPos, pBoss->vPos.x, pBoss->vPos.y, pBoss->vPos.z);
-    pBoss->fFall = 1.0f;
-    pBoss->HP = 250;
-    pBoss->EffectNo = -1;
-    pBoss->G_Height = 0.15f;
-    pBoss->Status = 1;
+    Boss_LoadCommon(pBoss, D3DXVECTOR3(200.0f, 150.0f, 250.0f), 250);
     pBoss->vSub = pBoss->vPos;
     LoadBossMesh(1);
     CreateGlobe(7.5f, 12, 24);
     CreateGlobeTex(1);
     InitBossMotion(pBoss->mPos);
-    SuperAttack = 0;
-    bLEVEL = 0;
-    // Sparks left running by an earlier battle would block this one's.
-    SparkEnd();
+    Boss_ResetBattle();
 }
 
 void Boss1_Release() {

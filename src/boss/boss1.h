@@ -1,13 +1,8 @@
 // Boss 1: a large mouse with two jointed arms and an afro it grows, rolls on, blows up,
 // drops on the hero and turns into a fireball.
 #pragma once
-#include "boss/boss.h"
+#include "boss/stage_boss.h"
 
-void Boss1_Load(_BOSS *pBoss);
-void Boss1_Release();
-void Boss1_Main(_BOSS *pBoss, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int32_t *KO_Count);
-void Boss1_Render();
-void Boss1_Effect();
 // Arena-wall contact with margin 5; the contact is forgotten once the boss has turned more
 // than 90 degrees away from the heading it hit the wall with.
 void Boss1_HitWall(D3DXVECTOR3 *vPos, float fRot, short *Wall, float *HW_Rot, short *Fly,

@@ -24,12 +24,6 @@ void SetGlobeMaterial(IDirect3DDevice9 *dev) {
     dev->SetMaterial(&m);
 }
 
-// The ring's alpha fades as it spreads.
-int RingAlpha(float wRot) {
-    int a = int(255.0f - 6.0f * wRot);
-    return a < 0 ? 0 : a > 255 ? 255 : a;
-}
-
 bool RingShows(const _BOSS &b) {
     return b.bType == 7 || (b.bType == 1 && b.AcLock == 2) ||
            (b.bType == 9 && (b.AcLock == 0 || b.AcLock == 4));
@@ -79,24 +73,14 @@ void Boss1_Effect() {
     const _BOSS &b = Boss1;
     if (b.bFlg < 2) return;
     IDirect3DDevice9 *dev = GetDevice();
-    D3DXMATRIX mWorld;
 
     if (b.bFlg == 2) {
         // A column of wind where the mice gather.
-        dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
-        dev->SetTexture(0, GetGlobeTex(0));
-        dev->SetFVF(TLVERTEX_FVF);
-        D3DXMATRIX mScale, mTrans;
-        D3DXMatrixScaling(&mScale, 1.0f, 4.0f, 1.0f);
-        D3DXMatrixTranslation(&mTrans, b.vPos.x, 3.0f, b.vPos.z + 2.0f);
-        mWorld = mScale * mTrans;
-        dev->SetTransform(D3DTS_WORLD, &mWorld);
-        SurcleWind(4.5f, 4.5f, 0xFFFFFFFF);
-        dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        Boss_WindColumn(b.vPos, 1.0f, 4.0f, 4.5f);
         return;
     }
 
-    const int a = RingAlpha(b.wRot);
+    const int a = Boss_RingAlpha(b.wRot);
     if (RingShows(b)) {
         D3DXMATRIX shape;
         DWORD color;
@@ -118,29 +102,9 @@ void Boss1_Effect() {
         }
         D3DXMATRIX mLift;
         D3DXMatrixTranslation(&mLift, 0.0f, 1.5f, 0.0f);
-        mWorld = shape * mLift * b.mPos;
-        dev->SetTransform(D3DTS_WORLD, &mWorld);
-        SetTexTE(1);
-        SurcleWind(3.5f, 4.5f, color);
-        SurcleWind(3.5f, 4.5f, color);
+        Boss_RingBands(shape * mLift * b.mPos, color);
     }
-    if (FlashShows(b)) {
-        SetEfTex(2);
-        dev->SetFVF(TLVERTEX_FVF);
-        D3DXMATRIX mLift;
-        D3DXMatrixTranslation(&mLift, 0.0f, 1.5f, 2.0f);
-        mWorld = mLift * b.mPos;
-        dev->SetTransform(D3DTS_WORLD, &mWorld);
-        const float h = 4.0f * b.wRot;
-        const DWORD color = D3DCOLOR_ARGB(a, 255, 255, 255);
-        _TLVERTEX v[4] = {
-            {D3DXVECTOR3(-h, -0.1f, -h), color, D3DXVECTOR2(0.0f, 0.0f)},
-            {D3DXVECTOR3(h, -0.1f, -h), color, D3DXVECTOR2(1.0f, 0.0f)},
-            {D3DXVECTOR3(h, -0.1f, h), color, D3DXVECTOR2(1.0f, 1.0f)},
-            {D3DXVECTOR3(-h, -0.1f, h), color, D3DXVECTOR2(0.0f, 1.0f)},
-        };
-        dev->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, v, sizeof(_TLVERTEX));
-    }
+    if (FlashShows(b)) Boss_GroundFlash(b.mPos, b.wRot);
     if (RingShows(b) || FlashShows(b)) dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
 
     if (b.bType == 9 && b.AcLock >= 1) {

@@ -72,29 +72,12 @@ D3DXVECTOR3 SpotNearHero(const D3DXVECTOR3 &hero) {
     return D3DXVECTOR3(x, y, z);
 }
 
-// The shock ring widens fast at first and slows as tan(2 wRot) catches up with the frame
-// count; wRot is a quarter of the ring's radius.
 void GrowRing(_BOSS *b) {
-    float g = float(b->Action) * 0.1f - gm::tanf(2.0f * b->wRot * kDeg);
-    if (g < 0.0f) g = 0.1f;
-    b->wRot += 2.0f * g;
+    Boss_GrowRing(b->Action, &b->wRot);
 }
 
 bool InRing(const _BOSS *b, const Frame &f) {
-    float dy = f.hero.y - b->vPos.y;
-    return dy > -2.0f && dy < 2.0f && 4.0f * b->wRot - 20.0f < f.d && f.d < 4.0f * b->wRot;
-}
-
-// Bombs go off in the boss's own slots only: the slots past them belong to live mice.
-void BombPair(_BOSS *b) {
-    for (int i = b->Action; i <= b->Action + 1; ++i)
-        if (i < E1Num) MBom_Init(&En[i], b->vPos);
-}
-
-bool AllSlotsFree() {
-    for (int i = 0; i < E1Num; ++i)
-        if (En[i].Type != 19) return false;
-    return true;
+    return Boss_InRing(f.hero, b->vPos, b->wRot, f.d);
 }
 
 // ---- choosing the next move ----------------------------------------------------------------
@@ -128,7 +111,7 @@ void Choose(_BOSS *b, Frame &f) {
     case 1:
     case 2:
         // Missiles fly from free slots only.
-        if (!AllSlotsFree()) break;
+        if (!Boss_SlotsFree(0)) break;
         b->bType = (f.d > 120.0f && std::rand() % 3 == 0) ? 12 : 10;
         InitBossMotion(b->mPos);
         SetBossMotionType(1);
@@ -562,7 +545,7 @@ void StateSuper(_BOSS *b, Frame &f, int16_t *Dam) {
         break;
     case 4:
         if (b->Action <= E1Num) {
-            BombPair(b);
+            Boss_BombPair(b->Action, b->vPos);
             b->Action = short(b->Action + 2);
         }
         if (b->Action <= 10 && b->SubCount == 1) Cam.sEffect = 1;
@@ -659,7 +642,7 @@ void StateDeathBombs(_BOSS *b) {
         b->Action = 1;
         return;
     }
-    if (b->Action <= E1Num) BombPair(b);
+    if (b->Action <= E1Num) Boss_BombPair(b->Action, b->vPos);
     b->Action = short(b->Action + 2);
     if (b->Action > 40) b->bFlg = 5;
 }

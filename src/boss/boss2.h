@@ -1,9 +1,8 @@
-// Boss 2.
+// Boss 2: a cocky mouse in shades hovering one unit above the ground, moved by impulses
+// that die away. Its entry points are in stage_boss.h.
 #pragma once
-#include "boss/boss.h"
+#include "boss/stage_boss.h"
 
-void Boss2_Load(_BOSS2 *pBoss);
-void Boss2_Release();
-void Boss2_Main(_BOSS2 *pBoss, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int32_t *KO_Count);
-void Boss2_Render();
-void Boss2_Effect();
+// A roaming action turned into impulses: each component of *vBoost that has died to 0
+// takes a new one (x sideways 1.5, y up 2, z forward 1.5); *fRot receives the turn.
+void Boss2_Move(D3DXVECTOR3 *vBoost, float *fRot, short Action);

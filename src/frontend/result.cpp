@@ -6,7 +6,7 @@
 #include "app/winmain.h"
 #include "audio/bgm.h"
 #include "audio/sound.h"
-#include "boss/boss3.h"
+#include "boss/stage_boss.h"
 #include "frontend/endscreens.h"
 #include "frontend/rank.h"
 #include "frontend/scorefile.h"

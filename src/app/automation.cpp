@@ -17,6 +17,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace qm {
@@ -30,6 +32,8 @@ std::FILE *g_trace = nullptr;
 std::FILE *g_stats = nullptr;
 std::chrono::steady_clock::time_point g_phaseStart;
 long g_phaseUs[3] = {0, 0, 0};
+// The main thread's CPU time and the process's page faults when the frame began.
+long g_cpuStartUs = 0, g_minfltStart = 0;
 
 // The recording: one key set per frame, written as ranges at the end.
 std::vector<std::vector<std::string>> g_recorded;
@@ -54,6 +58,19 @@ bool CanWriteInto(const std::string &file) {
     std::error_code ec;
     return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK) == 0 &&
            !std::filesystem::is_directory(file, ec);
+}
+
+long ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return long(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+// Minor faults of every thread, the renderer's included: a steady frame should make none.
+long ProcessMinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
 }
 
 bool ScriptKeyDown(long frame, int vkey) {
@@ -277,7 +294,8 @@ bool StartAutomation(const Options &options) {
                          options.statsPath.c_str());
             return false;
         }
-        std::fprintf(g_stats, "frame,logic_us,render_us,present_us,draw_calls,gl_draws\n");
+        std::fprintf(g_stats,
+                     "frame,logic_us,render_us,present_us,draw_calls,gl_draws,cpu_us,minflt\n");
     }
     return true;
 }
@@ -307,6 +325,7 @@ long CurrentFrame() {
 void FrameBegin() {
     g_phaseStart = std::chrono::steady_clock::now();
     g_phaseUs[0] = g_phaseUs[1] = g_phaseUs[2] = 0;
+    if (g_stats) g_cpuStartUs = ThreadCpuUs(), g_minfltStart = ProcessMinorFaults();
     if (!g_options.recordScript.empty()) {
         std::vector<std::string> held;
         for (const ScriptKey &k : kScriptKeys) {
@@ -335,8 +354,9 @@ bool FrameEnd() {
     if (g_stats) {
         // The frame just presented: what the game asked of the device and what reached GL.
         DrawStats d = LastFrameDrawStats();
-        std::fprintf(g_stats, "%ld,%ld,%ld,%ld,%u,%u\n", frame, g_phaseUs[0], g_phaseUs[1],
-                     g_phaseUs[2], d.drawCalls, d.glDraws);
+        long cpu = ThreadCpuUs() - g_cpuStartUs, faults = ProcessMinorFaults() - g_minfltStart;
+        std::fprintf(g_stats, "%ld,%ld,%ld,%ld,%u,%u,%ld,%ld\n", frame, g_phaseUs[0], g_phaseUs[1],
+                     g_phaseUs[2], d.drawCalls, d.glDraws, cpu, faults);
     }
     for (const Shot &s : g_options.shots)
         if (s.frame == frame && !SaveBackBufferPNG(s.path.c_str()))

@@ -81,7 +81,8 @@ TEST(FoundationRun, RecordedKeysReplayToTheSameTrace) {
     fs::remove_all(dir);
 }
 
-// Per-frame timings: one CSV row per frame, the three phases measured on every frame.
+// Per-frame timings: one CSV row per frame, the three phases measured on every frame, and the
+// main thread's CPU time, which cannot exceed the frame's own wall-clock time.
 TEST(FoundationRun, StatsHaveOneRowPerFrame) {
     fs::path dir = TempDir("stats");
     GameRun r = RunGame(dir, "--frames 30 --stats '" + (dir / "stats.csv").string() + "'");
@@ -89,16 +90,20 @@ TEST(FoundationRun, StatsHaveOneRowPerFrame) {
     std::istringstream csv(ReadAll(dir / "stats.csv"));
     std::string line;
     std::getline(csv, line);
-    EXPECT_EQ(line, "frame,logic_us,render_us,present_us,draw_calls,gl_draws");
+    EXPECT_EQ(line, "frame,logic_us,render_us,present_us,draw_calls,gl_draws,cpu_us,minflt");
     int rows = 0;
-    long total = 0, renderTotal = 0, draws = 0;
+    long total = 0, renderTotal = 0, draws = 0, cpuTotal = 0;
     while (std::getline(csv, line)) {
-        long frame, logic, render, present, calls, gl;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%ld,%ld,%ld,%ld,%ld,%ld", &frame, &logic, &render,
-                              &present, &calls, &gl),
-                  6)
+        long frame, logic, render, present, calls, gl, cpu, faults;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld", &frame, &logic,
+                              &render, &present, &calls, &gl, &cpu, &faults),
+                  8)
             << line;
         EXPECT_EQ(gl, 0) << "the headless device sends nothing to GL";
+        // A little slack: the CPU clock is read once more after the last phase ends.
+        EXPECT_LE(cpu, logic + render + present + 2000) << line;
+        EXPECT_GE(faults, 0) << line;
+        cpuTotal += cpu;
         draws += calls;
         EXPECT_EQ(frame, rows);
         total += logic + render + present;
@@ -107,6 +112,7 @@ TEST(FoundationRun, StatsHaveOneRowPerFrame) {
     }
     EXPECT_EQ(rows, 30);
     EXPECT_GT(total, 0);
+    EXPECT_GT(cpuTotal, 0);
     // The title is drawn on every frame: its drawing must land in the render column.
     EXPECT_GT(renderTotal, 0);
     EXPECT_GT(draws, 0) << "the title screen draws";

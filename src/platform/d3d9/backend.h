@@ -59,8 +59,12 @@ class Backend {
     virtual void StretchRect(Surface &, const RECT *, Surface &, const RECT *, bool) {}
     virtual void Flush() {}
 
-    // The 640 x 480 back buffer as RGBA rows, top first.
-    virtual bool ReadBackBuffer(std::vector<uint8_t> &) { return false; }
+    // The back buffer as RGBA rows, top first, at its pixel size (w x h).
+    virtual bool ReadBackBuffer(std::vector<uint8_t> &, int &, int &) { return false; }
+
+    // Render scale (see SetRenderScale): the setting, and device pixels per game pixel.
+    virtual void SetRenderScale(int) {}
+    virtual float PixelScale() const { return 1.0f; }
 
     DrawStats *stats = nullptr; // the device's counters of the frame being drawn
 };

@@ -4,6 +4,7 @@
 
 #include "platform/win/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -41,6 +42,8 @@ GLBackend::~GLBackend() {
             glDeleteBuffers(1, &vbo_);
             glDeleteBuffers(1, &ibo_);
             glDeleteVertexArrays(1, &vao_);
+            if (scratchFbo_) glDeleteFramebuffers(1, &scratchFbo_);
+            if (scratchTex_) glDeleteTextures(1, &scratchTex_);
         }
         SDL_GL_DeleteContext(context_);
     }
@@ -108,7 +111,57 @@ bool GLBackend::Init(HWND hwnd, GLAttempt attempt, std::string *error) {
     glFrontFace(GL_CCW);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+    // The largest targets the game makes are the 1024 x 512 screen texture and its depth
+    // surface: the scale stops where those would no longer fit the driver's limits.
+    GLint maxTex = 0, maxRb = 0, maxVp[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRb);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxVp);
+    const GLint limit = std::min({maxTex, maxRb, maxVp[0], maxVp[1]});
+    maxScale_ = std::max(1.0f, float(limit) / 1024.0f);
+    scaleSetting_ = qm::RenderScaleSetting();
+    scale_ = WantedScale();
     return true;
+}
+
+float GLBackend::WantedScale() const {
+    if (scaleSetting_ != kRenderScaleWindow) return std::min(float(scaleSetting_), maxScale_);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    // As large as the window shows the picture, never below the game's own size.
+    float fit = std::min(float(dw) / kBackBufferWidth, float(dh) / kBackBufferHeight);
+    return std::clamp(fit, 1.0f, maxScale_);
+}
+
+void GLBackend::SetRenderScale(int setting) {
+    scaleSetting_ = setting;
+    Rescale(WantedScale());
+}
+
+float GLBackend::ScaleOf(const Surface *s) const {
+    if (!s) return 1.0f;
+    // Stand-alone surfaces are all targets or depth surfaces; texture levels only scale
+    // when their texture is drawn into.
+    if (s->container) return s->container->IsRenderTarget() ? scale_ : 1.0f;
+    return scale_;
+}
+
+void GLBackend::Rescale(float scale) {
+    if (std::fabs(scale - scale_) < 1e-4f) return;
+    Flush();
+    scale_ = scale;
+    // New storage for every target; what they held is drawn again by the next frame.
+    for (auto &[key, fbo] : framebuffers_)
+        glDeleteFramebuffers(1, &fbo);
+    framebuffers_.clear();
+    boundFbo_ = ~0u;
+    for (Surface *s : scaledSurfaces_)
+        AllocateSurface(*s);
+    for (Texture *t : scaledTextures_)
+        AllocateTexture(*t);
+    appliedValid_ = false;
+    ForgetPending(); // its viewport was mapped with the old scale
 }
 
 void GLBackend::ApplyPresentParameters(const D3DPRESENT_PARAMETERS &p) {
@@ -181,35 +234,51 @@ void GLBackend::DropFramebuffersUsing(GLuint name) {
     }
 }
 
-bool GLBackend::CreateSurfaceStorage(Surface &s) {
-    SDL_GL_MakeCurrent(window_, context_);
+void GLBackend::AllocateSurface(Surface &s) {
+    const float k = ScaleOf(&s);
+    const GLsizei w = Scaled(LONG(s.width), k), h = Scaled(LONG(s.height), k);
     if (IsDepthFormat(s.format)) {
-        glGenRenderbuffers(1, &s.glName);
         glBindRenderbuffer(GL_RENDERBUFFER, s.glName);
         GLenum fmt = s.format == D3DFMT_D16 || s.format == D3DFMT_D16_LOCKABLE
                          ? GL_DEPTH_COMPONENT16
                      : (s.format == D3DFMT_D24X8 || s.format == D3DFMT_D32) ? GL_DEPTH_COMPONENT24
                                                                             : GL_DEPTH24_STENCIL8;
-        glRenderbufferStorage(GL_RENDERBUFFER, fmt, GLsizei(s.width), GLsizei(s.height));
+        glRenderbufferStorage(GL_RENDERBUFFER, fmt, w, h);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, s.glName);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+}
+
+bool GLBackend::CreateSurfaceStorage(Surface &s) {
+    SDL_GL_MakeCurrent(window_, context_);
+    if (IsDepthFormat(s.format)) {
+        glGenRenderbuffers(1, &s.glName);
     } else {
         glGenTextures(1, &s.glName);
-        glBindTexture(GL_TEXTURE_2D, s.glName);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(s.width), GLsizei(s.height), 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         if (s.kind == Surface::Kind::BackBuffer) backBuffer_ = &s;
     }
+    AllocateSurface(s);
+    scaledSurfaces_.push_back(&s);
     return glGetError() == GL_NO_ERROR;
+}
+
+void GLBackend::AllocateTexture(Texture &t) {
+    const float k = t.IsRenderTarget() ? scale_ : 1.0f;
+    glBindTexture(GL_TEXTURE_2D, t.glName);
+    bool wide = BytesPerPixel(t.format) == 4;
+    for (UINT l = 0; l < t.levels; ++l)
+        glTexImage2D(GL_TEXTURE_2D, GLint(l), wide ? GL_RGBA8 : GL_R8,
+                     Scaled(LONG(t.LevelWidth(l)), k), Scaled(LONG(t.LevelHeight(l)), k), 0,
+                     wide ? GL_BGRA : GL_RED, GL_UNSIGNED_BYTE, nullptr);
 }
 
 bool GLBackend::CreateTextureStorage(Texture &t) {
     glGenTextures(1, &t.glName);
+    AllocateTexture(t);
+    if (t.IsRenderTarget()) scaledTextures_.push_back(&t);
     glBindTexture(GL_TEXTURE_2D, t.glName);
-    bool wide = BytesPerPixel(t.format) == 4;
-    for (UINT l = 0; l < t.levels; ++l)
-        glTexImage2D(GL_TEXTURE_2D, GLint(l), wide ? GL_RGBA8 : GL_R8, GLsizei(t.LevelWidth(l)),
-                     GLsizei(t.LevelHeight(l)), 0, wide ? GL_BGRA : GL_RED, GL_UNSIGNED_BYTE,
-                     nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(t.levels - 1));
     // Formats without alpha read alpha 1; eight-bit formats spread their one channel.
     GLint swz[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
@@ -257,6 +326,7 @@ void GLBackend::TextureDestroyed(Texture &t) {
     if (pending_.pic.tex == &t || pending_.bind.tex[1] == &t ||
         (pending_.bind.target && pending_.bind.target->container == &t))
         ForgetPending();
+    std::erase(scaledTextures_, &t);
     if (t.glName) {
         DropFramebuffersUsing(t.glName);
         glDeleteTextures(1, &t.glName);
@@ -268,6 +338,7 @@ void GLBackend::SurfaceDestroyed(Surface &s) {
     if (open_ && (batch_.bind.target == &s || batch_.bind.depth == &s)) Flush();
     if (pending_.bind.target == &s || pending_.bind.depth == &s) ForgetPending();
     if (backBuffer_ == &s) backBuffer_ = nullptr;
+    std::erase(scaledSurfaces_, &s);
     if (!s.glName) return;
     DropFramebuffersUsing(s.glName);
     if (IsDepthFormat(s.format))
@@ -380,12 +451,14 @@ void GLBackend::Clear(const DeviceState &st, DWORD count, const D3DRECT *rects, 
     const D3DVIEWPORT9 &vp = st.viewport;
     LONG vx0 = LONG(vp.X), vy0 = LONG(vp.Y), vx1 = LONG(vp.X + vp.Width),
          vy1 = LONG(vp.Y + vp.Height);
+    const float k = ScaleOf(target);
     glEnable(GL_SCISSOR_TEST);
     auto clearRect = [&](LONG x0, LONG y0, LONG x1, LONG y1) {
         x0 = std::max(x0, vx0), y0 = std::max(y0, vy0);
         x1 = std::min(x1, vx1), y1 = std::min(y1, vy1);
         if (x0 >= x1 || y0 >= y1) return;
-        glScissor(x0, y0, x1 - x0, y1 - y0);
+        const GLint sx = Scaled(x0, k), sy = Scaled(y0, k);
+        glScissor(sx, sy, Scaled(x1, k) - sx, Scaled(y1, k) - sy);
         glClear(bits);
     };
     if (count == 0) clearRect(vx0, vy0, vx1, vy1);
@@ -403,11 +476,12 @@ void GLBackend::ColorFill(Surface &s, const RECT *r, D3DCOLOR color) {
     StoreColor(c, color);
     if (s.format == D3DFMT_X8R8G8B8) c[3] = 1.0f;
     glClearColor(c[0], c[1], c[2], c[3]);
+    const float k = ScaleOf(&s);
+    RECT full{0, 0, LONG(s.width), LONG(s.height)};
+    const RECT &f = r ? *r : full;
     glEnable(GL_SCISSOR_TEST);
-    if (r)
-        glScissor(r->left, r->top, r->right - r->left, r->bottom - r->top);
-    else
-        glScissor(0, 0, GLsizei(s.width), GLsizei(s.height));
+    glScissor(Scaled(f.left, k), Scaled(f.top, k), Scaled(f.right, k) - Scaled(f.left, k),
+              Scaled(f.bottom, k) - Scaled(f.top, k));
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 }
@@ -422,16 +496,52 @@ void GLBackend::StretchRect(Surface &src, const RECT *sr, Surface &dst, const RE
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
     // Both are stored top row first, so no flip is needed.
-    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom,
-                      GL_COLOR_BUFFER_BIT, linear ? GL_LINEAR : GL_NEAREST);
+    const float ks = ScaleOf(&src), kd = ScaleOf(&dst);
+    glBlitFramebuffer(Scaled(s.left, ks), Scaled(s.top, ks), Scaled(s.right, ks),
+                      Scaled(s.bottom, ks), Scaled(d.left, kd), Scaled(d.top, kd),
+                      Scaled(d.right, kd), Scaled(d.bottom, kd), GL_COLOR_BUFFER_BIT,
+                      linear ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    boundFbo_ = ~0u;
+}
+
+void GLBackend::BlitScratch(Surface &s, bool toScratch) {
+    const LONG w = LONG(s.width), h = LONG(s.height);
+    if (!scratchTex_) {
+        glGenTextures(1, &scratchTex_);
+        glGenFramebuffers(1, &scratchFbo_);
+    }
+    if (scratchW_ != w || scratchH_ != h) {
+        glBindTexture(GL_TEXTURE_2D, scratchTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, scratchFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scratchTex_, 0);
+        scratchW_ = w, scratchH_ = h;
+    }
+    const GLuint target = Framebuffer(&s, nullptr);
+    const float k = ScaleOf(&s);
+    const GLint sw = Scaled(w, k), sh = Scaled(h, k);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, toScratch ? target : scratchFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toScratch ? scratchFbo_ : target);
+    glDisable(GL_SCISSOR_TEST);
+    // Down: each game pixel is the mean of the device pixels it covers (exact at scale 2).
+    if (toScratch)
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    else
+        glBlitFramebuffer(0, 0, w, h, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, toScratch ? scratchFbo_ : 0);
     boundFbo_ = ~0u;
 }
 
 bool GLBackend::ReadSurface(Surface &s, std::vector<uint8_t> &out) {
     if (IsDepthFormat(s.format)) return false;
     Flush();
-    BindTarget(&s, nullptr);
+    // A lock sees the game's own size; a finer target is averaged down to it.
+    if (ScaleOf(&s) != 1.0f)
+        BlitScratch(s, true);
+    else
+        BindTarget(&s, nullptr);
     out.resize(size_t(s.width) * s.height * 4);
     glReadPixels(0, 0, GLsizei(s.width), GLsizei(s.height), GL_BGRA, GL_UNSIGNED_BYTE, out.data());
     return glGetError() == GL_NO_ERROR;
@@ -440,6 +550,14 @@ bool GLBackend::ReadSurface(Surface &s, std::vector<uint8_t> &out) {
 void GLBackend::WriteSurface(Surface &s, const std::vector<uint8_t> &in) {
     if (IsDepthFormat(s.format) || in.size() < size_t(s.width) * s.height * 4) return;
     Flush();
+    if (ScaleOf(&s) != 1.0f) {
+        BlitScratch(s, true); // sizes the scratch picture
+        glBindTexture(GL_TEXTURE_2D, scratchTex_);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(s.width), GLsizei(s.height), GL_BGRA,
+                        GL_UNSIGNED_BYTE, in.data());
+        BlitScratch(s, false);
+        return;
+    }
     GLuint tex;
     GLint level;
     Attachment(&s, tex, level);
@@ -448,12 +566,13 @@ void GLBackend::WriteSurface(Surface &s, const std::vector<uint8_t> &in) {
                     GL_UNSIGNED_BYTE, in.data());
 }
 
-bool GLBackend::ReadBackBuffer(std::vector<uint8_t> &rgba) {
+bool GLBackend::ReadBackBuffer(std::vector<uint8_t> &rgba, int &w, int &h) {
     if (!backBuffer_) return false;
     Flush();
     BindTarget(backBuffer_, nullptr);
-    rgba.resize(size_t(kBackBufferWidth) * kBackBufferHeight * 4);
-    glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    w = Scaled(LONG(backBuffer_->width), scale_), h = Scaled(LONG(backBuffer_->height), scale_);
+    rgba.resize(size_t(w) * size_t(h) * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // The back buffer has no alpha channel to show.
     for (size_t i = 3; i < rgba.size(); i += 4)
         rgba[i] = 255;
@@ -478,11 +597,15 @@ bool GLBackend::Present() {
     glClear(GL_COLOR_BUFFER_BIT);
     // The window's rows run bottom up; the back buffer's top row goes to the top.
     int bottom = dh - r.y - r.h;
-    glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, r.x, bottom + r.h, r.x + r.w,
-                      bottom, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    const GLint bw = Scaled(LONG(backBuffer_->width), scale_);
+    const GLint bh = Scaled(LONG(backBuffer_->height), scale_);
+    glBlitFramebuffer(0, 0, bw, bh, r.x, bottom + r.h, r.x + r.w, bottom, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     boundFbo_ = ~0u;
     SDL_GL_SwapWindow(window_);
+    // At the window's scale the next frame is drawn at the size the window shows now.
+    if (scaleSetting_ == kRenderScaleWindow) Rescale(WantedScale());
     return true;
 }
 

@@ -275,15 +275,19 @@ void GLBackend::BuildSnapshot(const DrawSubmission &d, Snapshot &s) {
     s.u.viewport[2] = float(vp.Width), s.u.viewport[3] = float(vp.Height);
     s.u.halfPixel[0] = 1.0f / float(std::max(1u, vp.Width));
     s.u.halfPixel[1] = 1.0f / float(std::max(1u, vp.Height));
-    s.u.pointSize = std::clamp(AsFloat(rs[D3DRS_POINTSIZE]), 1.0f, 64.0f);
 
     FixedState &f = s.fixed;
     auto *target = static_cast<Surface *>(st.renderTarget.Get());
     auto *depth = static_cast<Surface *>(st.depthStencil.Get());
     s.bind.target = target;
     s.bind.depth = depth;
-    f.vp[0] = GLint(vp.X), f.vp[1] = GLint(vp.Y), f.vp[2] = GLint(vp.Width);
-    f.vp[3] = GLint(vp.Height);
+    // The game's viewport in the target's device pixels; the programs keep mapping
+    // pre-transformed vertices through the game-sized one above, so both agree.
+    const float px = ScaleOf(target);
+    s.u.pointSize = std::clamp(AsFloat(rs[D3DRS_POINTSIZE]), 1.0f, 64.0f) * px;
+    f.vp[0] = Scaled(LONG(vp.X), px), f.vp[1] = Scaled(LONG(vp.Y), px);
+    f.vp[2] = Scaled(LONG(vp.X + vp.Width), px) - f.vp[0];
+    f.vp[3] = Scaled(LONG(vp.Y + vp.Height), px) - f.vp[1];
     f.depthRange[0] = vp.MinZ, f.depthRange[1] = vp.MaxZ;
     f.depthTest = depth && rs[D3DRS_ZENABLE] != D3DZB_FALSE;
     f.depthFunc = CompareFunc(rs[D3DRS_ZFUNC]);

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <map>
@@ -135,7 +136,9 @@ class GLBackend final : public Backend {
     void StretchRect(Surface &src, const RECT *sr, Surface &dst, const RECT *dr,
                      bool linear) override;
     void Flush() override;
-    bool ReadBackBuffer(std::vector<uint8_t> &rgba) override;
+    bool ReadBackBuffer(std::vector<uint8_t> &rgba, int &w, int &h) override;
+    void SetRenderScale(int setting) override;
+    float PixelScale() const override { return scale_; }
 
   private:
     void BuildSnapshot(const DrawSubmission &d, Snapshot &s);
@@ -154,11 +157,29 @@ class GLBackend final : public Backend {
     bool PictureSlot(const Picture &p, uint8_t &slot);
     bool BatchUses(const Texture &t) const;
 
+    // Render scale: targets (the back buffer, depth surfaces, render-target textures) hold
+    // scale_ device pixels per game pixel; everything else keeps its own size.
+    float ScaleOf(const Surface *s) const;
+    static GLint Scaled(LONG n, float scale) { return GLint(std::lround(double(n) * scale)); }
+    void AllocateSurface(Surface &s);
+    void AllocateTexture(Texture &t);
+    float WantedScale() const;
+    void Rescale(float scale);
+    // Copies between a scaled target and a game-sized picture, through a scratch texture.
+    void BlitScratch(Surface &s, bool toScratch);
+
     SDL_Window *window_ = nullptr;
     bool ownWindow_ = false;
     SDL_GLContext context_ = nullptr;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     Surface *backBuffer_ = nullptr;
+    int scaleSetting_ = 1;
+    float scale_ = 1.0f;
+    float maxScale_ = float(kMaxRenderScale);
+    std::vector<Surface *> scaledSurfaces_;
+    std::vector<Texture *> scaledTextures_;
+    GLuint scratchTex_ = 0, scratchFbo_ = 0;
+    LONG scratchW_ = 0, scratchH_ = 0;
 
     std::unordered_map<ProgramKey, Program, KeyHash, KeyEq> programs_;
     std::map<uint32_t, std::string> shaderSources_; // vertex shader id -> wrapped source

@@ -3,6 +3,8 @@
 
 #include "platform/d3d9/device.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 // Static, so the writer never clashes with another library's copy of stb.
@@ -21,6 +23,7 @@ void SimulateDeviceFailures(int count);
 namespace {
 bool gLogOn = false;
 bool gVsync = true;
+int gRenderScale = 1;
 std::vector<DrawRecord> gLog;
 } // namespace
 
@@ -32,18 +35,40 @@ void AppendDrawLog(DrawRecord &&r) {
 }
 } // namespace d3d
 
+void SetRenderScale(int scale) {
+    d3d::gRenderScale = scale == kRenderScaleWindow ? scale : std::clamp(scale, 1, kMaxRenderScale);
+    if (d3d::Device *dev = d3d::LiveDevice()) dev->GetBackend().SetRenderScale(d3d::gRenderScale);
+}
+
+int RenderScaleSetting() {
+    return d3d::gRenderScale;
+}
+
+float RenderScaleFactor() {
+    d3d::Device *dev = d3d::LiveDevice();
+    return dev ? dev->GetBackend().PixelScale() : 1.0f;
+}
+
+void BackBufferPixelSize(int &width, int &height) {
+    const float s = RenderScaleFactor();
+    width = int(std::lround(kBackBufferWidth * s));
+    height = int(std::lround(kBackBufferHeight * s));
+}
+
 bool ReadBackBufferRGBA(std::vector<uint8_t> &rgba) {
     d3d::Device *dev = d3d::LiveDevice();
     if (!dev) return false;
-    return dev->GetBackend().ReadBackBuffer(rgba);
+    int w, h;
+    return dev->GetBackend().ReadBackBuffer(rgba, w, h);
 }
 
 bool SaveBackBufferPNG(const char *path) {
     if (!path) return false;
+    d3d::Device *dev = d3d::LiveDevice();
     std::vector<uint8_t> rgba;
-    if (!ReadBackBufferRGBA(rgba)) return false;
-    if (!stbi_write_png(path, kBackBufferWidth, kBackBufferHeight, 4, rgba.data(),
-                        kBackBufferWidth * 4)) {
+    int w = 0, h = 0;
+    if (!dev || !dev->GetBackend().ReadBackBuffer(rgba, w, h)) return false;
+    if (!stbi_write_png(path, w, h, 4, rgba.data(), w * 4)) {
         std::fprintf(stderr, "d3d9: cannot write the screenshot %s\n", path);
         return false;
     }

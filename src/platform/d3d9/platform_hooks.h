@@ -11,11 +11,28 @@ namespace qm {
 constexpr int kBackBufferWidth = 640;
 constexpr int kBackBufferHeight = 480;
 
-// Writes the 640 x 480 back buffer, as it is after the last drawn frame, as a PNG.
+// The render scale: the game always works in its 640 x 480 space, and the GL device draws
+// that space into a picture of `scale` pixels per game pixel (1, 2, 3), or as large as the
+// window shows it with its shape kept (kRenderScaleWindow, followed when the window's size
+// changes). The back buffer, the depth surfaces and the render-target textures are held at
+// that size; viewports, pre-transformed vertices, sprites and text are mapped onto it, so
+// the picture is the same one, only finer. The headless device has no pixels and ignores it.
+constexpr int kRenderScaleWindow = 0;
+constexpr int kMaxRenderScale = 3;
+// Applies to the live device at once and to devices created later.
+void SetRenderScale(int scale);
+int RenderScaleSetting();
+// Device pixels per game pixel on the live device (1 without one, or headless).
+float RenderScaleFactor();
+// The back buffer's size in device pixels: 640 x 480 times the factor, rounded.
+void BackBufferPixelSize(int &width, int &height);
+
+// Writes the back buffer, as it is after the last drawn frame, as a PNG at its pixel size.
 // False on the headless device, without a device, or when the file cannot be written.
 bool SaveBackBufferPNG(const char *path);
 
-// Reads the back buffer as 640 x 480 RGBA bytes, top row first. False on the headless device.
+// Reads the back buffer as RGBA bytes at its pixel size (BackBufferPixelSize), top row
+// first. False on the headless device.
 bool ReadBackBufferRGBA(std::vector<uint8_t> &rgba);
 
 // Counters of one frame (from one Present to the next).

@@ -2,11 +2,13 @@
 // texels whose alpha is the coverage); text is laid out on whole pixels and drawn as sprites.
 #include "platform/d3dx/d3dx9font.h"
 
+#include "platform/d3d9/platform_hooks.h"
 #include "platform/win/files.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -84,6 +86,8 @@ std::vector<char32_t> DecodeUtf8(const char *s, size_t n) {
     return out;
 }
 
+// Layout is in game pixels (the advance); the bitmap is rendered at the device's render
+// scale, so its offsets are in device pixels.
 struct Glyph {
     int page = -1; // -1: nothing to draw (a space)
     RECT rect{};   // texels of the page
@@ -127,6 +131,7 @@ class Font final : public ID3DXFont {
 
     HRESULT PreloadTextA(LPCSTR pString, INT Count) override {
         if (!pString) return D3DERR_INVALIDCALL;
+        FollowRenderScale();
         for (char32_t cp : Decode(pString, Count))
             GlyphFor(cp);
         return D3D_OK;
@@ -135,6 +140,7 @@ class Font final : public ID3DXFont {
     INT DrawTextA(ID3DXSprite *pSprite, LPCSTR pString, INT Count, LPRECT pRect, DWORD Format,
                   D3DCOLOR Color) override {
         if (!pString) return 0;
+        FollowRenderScale();
         std::vector<char32_t> text = Decode(pString, Count);
 
         // Lines and their widths in whole pixels.
@@ -191,7 +197,8 @@ class Font final : public ID3DXFont {
                 if (IsControl(text[k])) continue;
                 const Glyph &g = GlyphFor(text[k]);
                 if (g.page >= 0)
-                    DrawGlyph(sprite, g, x + g.left, baseline - g.top, clip, rect, Color);
+                    DrawGlyph(sprite, g, Fine(x) + g.left, Fine(baseline) - g.top, clip, rect,
+                              Color);
                 x += g.advance;
             }
         }
@@ -247,8 +254,31 @@ class Font final : public ID3DXFont {
         double em = height > 0 ? cell * upem / cellUnits : cell;
         if (height < 0) lineHeight_ = int(std::lround(em * cellUnits / upem));
         FT_Set_Char_Size(face_, 0, FT_F26Dot6(std::lround(em * 64.0)), 72, 72);
+        layoutSize_ = face_->size;
         ascent_ = int(std::lround(ascUnits * em / upem));
         emPixels_ = em;
+    }
+
+    // Text keeps its place and size in the game's 640 x 480 space; on a finer back buffer
+    // its glyphs are rendered again at the finer size, so they stay sharp.
+    void FollowRenderScale() {
+        const float k = qm::RenderScaleFactor();
+        if (k == rasterScale_ || !face_) return;
+        rasterScale_ = k;
+        glyphs_.clear();
+        for (IDirect3DTexture9 *p : pages_)
+            p->Release();
+        pages_.clear();
+        penX_ = penY_ = 1, rowH_ = 0;
+        if (rasterSize_) FT_Done_Size(rasterSize_);
+        rasterSize_ = nullptr;
+        if (k == 1.0f || FT_New_Size(face_, &rasterSize_)) {
+            rasterSize_ = nullptr;
+            return;
+        }
+        FT_Activate_Size(rasterSize_);
+        FT_Set_Char_Size(face_, 0, FT_F26Dot6(std::lround(emPixels_ * k * 64.0)), 72, 72);
+        FT_Activate_Size(layoutSize_);
     }
 
     const Glyph &GlyphFor(char32_t cp) {
@@ -258,21 +288,38 @@ class Font final : public ID3DXFont {
         return glyphs_.emplace(cp, g).first->second;
     }
 
-    Glyph Rasterize(char32_t cp) {
-        Glyph g;
-        if (!face_) return g;
-        FT_UInt index = FT_Get_Char_Index(face_, FT_ULong(cp));
-        if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP)) return g;
+    // Loads the glyph at the active size, widened when the font is bold; the advance in
+    // whole pixels of that size, or -1 when the glyph cannot be loaded.
+    int LoadGlyph(FT_UInt index, double emPixels) {
+        if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP)) return -1;
         FT_GlyphSlot slot = face_->glyph;
         FT_Pos extra = 0;
         if (bold_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
             // Synthetic bold as the system font engine does it: the strokes grow sideways by
             // about a pixel at this size, and the advance grows with them.
-            extra = FT_Pos(std::max(64.0, emPixels_ * 64.0 / 14.0));
+            extra = FT_Pos(std::max(64.0, emPixels * 64.0 / 14.0));
             FT_Outline_EmboldenXY(&slot->outline, extra, 0);
         }
+        return int((slot->advance.x + extra + 32) >> 6);
+    }
+
+    Glyph Rasterize(char32_t cp) {
+        Glyph g;
+        if (!face_) return g;
+        FT_UInt index = FT_Get_Char_Index(face_, FT_ULong(cp));
+        // The advance always comes from the game-sized glyph, so lines measure the same at
+        // every render scale; the bitmap from the glyph at the render scale.
+        int advance = LoadGlyph(index, emPixels_);
+        if (advance < 0) return g;
+        if (rasterSize_) {
+            FT_Activate_Size(rasterSize_);
+            int fine = LoadGlyph(index, emPixels_ * rasterScale_);
+            FT_Activate_Size(layoutSize_);
+            if (fine < 0) return g;
+        }
+        FT_GlyphSlot slot = face_->glyph;
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) return g;
-        g.advance = int((slot->advance.x + extra + 32) >> 6);
+        g.advance = advance;
         const FT_Bitmap &bm = slot->bitmap;
         if (bm.width == 0 || bm.rows == 0) return g;
         g.left = slot->bitmap_left;
@@ -335,14 +382,21 @@ class Font final : public ID3DXFont {
         tex->UnlockRect(0);
     }
 
+    // A game coordinate in whole pixels of the rendered glyphs.
+    int Fine(LONG v) const {
+        return rasterSize_ ? int(std::lround(double(v) * rasterScale_)) : int(v);
+    }
+
+    // x, y: the bitmap's top-left corner in pixels of the rendered glyphs.
     void DrawGlyph(ID3DXSprite *sprite, const Glyph &g, int x, int y, bool clip, const RECT &box,
                    D3DCOLOR color) {
         RECT src = g.rect;
         if (clip) {
             // Cut the glyph's texels to the part inside the layout box.
             int w = src.right - src.left, h = src.bottom - src.top;
-            int cl = std::max(0, int(box.left) - x), ct = std::max(0, int(box.top) - y);
-            int cr = std::max(0, x + w - int(box.right)), cb = std::max(0, y + h - int(box.bottom));
+            int cl = std::max(0, Fine(box.left) - x), ct = std::max(0, Fine(box.top) - y);
+            int cr = std::max(0, x + w - Fine(box.right));
+            int cb = std::max(0, y + h - Fine(box.bottom));
             if (cl + cr >= w || ct + cb >= h) return;
             src.left += cl;
             src.top += ct;
@@ -352,7 +406,20 @@ class Font final : public ID3DXFont {
             y += ct;
         }
         D3DXVECTOR3 pos(float(x), float(y), 0.0f);
+        if (!rasterSize_) {
+            sprite->Draw(pages_[size_t(g.page)], &src, nullptr, &pos, color);
+            return;
+        }
+        // One texel of a finer glyph is one device pixel: shrink it into the game's space
+        // ahead of whatever transform the caller gave the sprite.
+        D3DXMATRIX given, shrink, both;
+        sprite->GetTransform(&given);
+        const float inv = 1.0f / rasterScale_;
+        D3DXMatrixScaling(&shrink, inv, inv, 1.0f);
+        D3DXMatrixMultiply(&both, &shrink, &given);
+        sprite->SetTransform(&both);
         sprite->Draw(pages_[size_t(g.page)], &src, nullptr, &pos, color);
+        sprite->SetTransform(&given);
     }
 
     ULONG refs_ = 1;
@@ -360,6 +427,9 @@ class Font final : public ID3DXFont {
     ID3DXSprite *sprite_ = nullptr;
     FtLibrary ft_;
     FT_Face face_ = nullptr;
+    FT_Size layoutSize_ = nullptr; // the game-sized face, for layout
+    FT_Size rasterSize_ = nullptr; // the face at the render scale, when that is not 1
+    float rasterScale_ = 1.0f;
     bool bold_ = false;
     int lineHeight_ = 16;
     int ascent_ = 14;

@@ -1,0 +1,228 @@
+// Key scripts that play the game from an empty save folder, replayed through the real program
+// with the seed in their header: the scenes must follow in the order a won game takes, the
+// ranking must hold the typed initials with the score the stages earned, and two replays must
+// be the same game byte for byte. The scripts are made by tools/playthrough.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Frame = std::map<std::string, std::string>;
+
+struct Script {
+    unsigned seed = 0;
+    bool hasSeed = false;
+    long lastKeyFrame = -1;
+};
+
+Script ReadScript(const fs::path &path) {
+    Script s;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        unsigned long seed;
+        if (std::sscanf(line.c_str(), "# seed %lu", &seed) == 1) {
+            s.seed = unsigned(seed);
+            s.hasSeed = true;
+        }
+        long from, to;
+        int n = std::sscanf(line.c_str(), "%ld-%ld", &from, &to);
+        if (n >= 1 && line[0] != '#') s.lastKeyFrame = std::max(s.lastKeyFrame, n == 2 ? to : from);
+    }
+    return s;
+}
+
+struct Replay {
+    int exitCode = -1;
+    long peakKb = 0;
+    std::string trace;
+    std::vector<Frame> frames;
+    Bytes score, config;
+};
+
+Bytes ReadBytes(const fs::path &p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// One run of the program in a fresh save folder. No sound device is opened: the start of a
+// boss battle waits for the alarm to finish playing, and a real device would make that wait
+// depend on the clock instead of the frame count.
+Replay Play(const fs::path &dir, const fs::path &keys, const Script &script, long frames) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "home");
+    const fs::path trace = dir / "trace.txt", log = dir / "log.txt";
+    const std::string seed = std::to_string(script.seed), count = std::to_string(frames);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("XDG_DATA_HOME", (dir / "home").c_str(), 1);
+        ::setenv("ALSOFT_DRIVERS", "none", 1);
+        if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen(log.c_str(), "a", stderr))
+            ::_exit(126);
+        ::execl(QM_GAME_EXE, QM_GAME_EXE, "--headless", "--seed", seed.c_str(), "--data",
+                QM_DATA_DIR, "--frames", count.c_str(), "--input", keys.c_str(), "--trace",
+                trace.c_str(), static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    Replay r;
+    int status = 0;
+    struct rusage usage {};
+    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.peakKb = usage.ru_maxrss;
+    }
+    std::ifstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) {
+        r.trace += line + "\n";
+        Frame kv;
+        std::istringstream words(line);
+        std::string w;
+        while (words >> w) {
+            size_t eq = w.find('=');
+            if (eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
+        }
+        r.frames.push_back(kv);
+    }
+    r.score = ReadBytes(dir / "home" / "quillmoor" / "score.sav");
+    r.config = ReadBytes(dir / "home" / "quillmoor" / "config.dat");
+    return r;
+}
+
+// The scenes one after the other, each run of equal frames once.
+std::vector<int> SceneRuns(const Replay &r) {
+    std::vector<int> runs;
+    for (const Frame &f : r.frames) {
+        int scene = std::stoi(f.at("scene"));
+        if (runs.empty() || runs.back() != scene) runs.push_back(scene);
+    }
+    return runs;
+}
+
+// The knock-outs of each stage as the scene after it saw them (the count is kept when a
+// stage is left and only cleared by the next stage's load).
+std::map<int, int> StageKnockOuts(const Replay &r) {
+    std::map<int, int> ko;
+    for (size_t i = 1; i < r.frames.size(); ++i) {
+        int before = std::stoi(r.frames[i - 1].at("scene")),
+            now = std::stoi(r.frames[i].at("scene"));
+        if (before >= 1 && before <= 3 && (now == 11 || now == 4))
+            ko[before] = std::stoi(r.frames[i].at("ko"));
+    }
+    return ko;
+}
+
+// One ranking entry as the file keeps it: letter indexes (A = 0) zero-padded to 32 bytes,
+// then the score as 32-bit little-endian.
+Bytes Entry(const char *initials, int score) {
+    Bytes e(36, 0);
+    for (int i = 0; i < 3; ++i)
+        e[size_t(i)] = static_cast<unsigned char>(initials[i] - 'A');
+    for (int i = 0; i < 4; ++i)
+        e[size_t(32 + i)] = static_cast<unsigned char>((unsigned(score) >> (8 * i)) & 0xFF);
+    return e;
+}
+
+std::string Join(const std::vector<int> &v) {
+    std::string s;
+    for (int x : v)
+        s += std::to_string(x) + " ";
+    return s;
+}
+
+struct ScriptCase {
+    const char *file;
+    std::vector<int> scenes; // the scene runs the replay must show, in order
+    bool ranked;             // the script ends after the result screen's name entry
+};
+
+class WholeGameRun : public ::testing::TestWithParam<ScriptCase> {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("qm_whole_game_" + std::to_string(::getpid()) + "_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+    fs::path dir_;
+};
+
+TEST_P(WholeGameRun, replays_the_same_won_game_twice) {
+    const ScriptCase &c = GetParam();
+    const fs::path keys = fs::path(QM_SOURCE_DIR) / "tests" / "game" / "data" / c.file;
+    const Script script = ReadScript(keys);
+    ASSERT_TRUE(script.hasSeed) << keys << " has no '# seed N' header";
+    ASSERT_GE(script.lastKeyFrame, 0) << keys;
+    // The last key leaves the last screen; the loading screen after it takes 51 frames.
+    const long frames = script.lastKeyFrame + 120;
+
+    Replay first = Play(dir_ / "first", keys, script, frames);
+    ASSERT_EQ(first.exitCode, 0) << "see " << (dir_ / "first" / "log.txt");
+    ASSERT_EQ(long(first.frames.size()), frames);
+    std::cout << "[ replay   ] " << c.file << ": " << frames << " frames, peak memory "
+              << first.peakKb / 1024 << " MiB" << std::endl;
+    RecordProperty("peak_rss_kb", std::to_string(first.peakKb));
+
+    EXPECT_EQ(SceneRuns(first), c.scenes) << "scenes: " << Join(SceneRuns(first));
+    for (const Frame &f : first.frames)
+        ASSERT_GE(std::stoi(f.at("st")), 0) << "the hero died at frame " << f.at("frame");
+    // Powerful-hero mode, chosen on the options screen, is what the file keeps.
+    EXPECT_EQ(first.config, (Bytes{0, 0, 1, 0}));
+
+    if (c.ranked) {
+        // 50, 100 and 150 points per mouse on stages 1, 2 and 3.
+        std::map<int, int> ko = StageKnockOuts(first);
+        ASSERT_EQ(ko.size(), 3u);
+        const int total = ko[1] * 50 + ko[2] * 100 + ko[3] * 150;
+        ASSERT_GT(total, 32) << "below the last place of the first ranking";
+        // The first ranking of a new save folder, with the new entry below every score it
+        // does not beat.
+        std::vector<std::pair<const char *, int>> table = {
+            {"BOB", 12750}, {"JON", 11456}, {"FOO", 1024}, {"GUU", 512}, {"DON", 32}};
+        size_t place = 0;
+        while (place < table.size() && table[place].second >= total)
+            ++place;
+        table.insert(table.begin() + long(place), {"WIN", total});
+        table.pop_back();
+        Bytes expected;
+        for (const auto &[name, score] : table) {
+            Bytes e = Entry(name, score);
+            expected.insert(expected.end(), e.begin(), e.end());
+        }
+        EXPECT_EQ(first.score, expected) << "total " << total << " at place " << place + 1;
+    }
+
+    Replay second = Play(dir_ / "second", keys, script, frames);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(first.trace == second.trace) << "the replays went apart";
+    EXPECT_EQ(first.score, second.score);
+    EXPECT_EQ(first.config, second.config);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, WholeGameRun,
+                         ::testing::Values(ScriptCase{
+                             "stage_one.keys", {0, 8, 6, 8, 0, 8, 1, 11, 8, 2}, false}),
+                         [](const ::testing::TestParamInfo<ScriptCase> &info) {
+                             std::string name = info.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
+
+} // namespace

@@ -2,6 +2,8 @@
 // with the seed in their header: the scenes must follow in the order a won game takes, the
 // ranking must hold the typed initials with the score the stages earned, and two replays must
 // be the same game byte for byte. The scripts are made by tools/playthrough.
+#include "support/trace_line.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -91,14 +93,7 @@ Replay Play(const fs::path &dir, const fs::path &keys, const Script &script, lon
     std::string line;
     while (std::getline(in, line)) {
         r.trace += line + "\n";
-        Frame kv;
-        std::istringstream words(line);
-        std::string w;
-        while (words >> w) {
-            size_t eq = w.find('=');
-            if (eq != std::string::npos) kv[w.substr(0, eq)] = w.substr(eq + 1);
-        }
-        r.frames.push_back(kv);
+        r.frames.push_back(qm_test::ParseTraceLine(line));
     }
     r.score = ReadBytes(dir / "home" / "quillmoor" / "score.sav");
     r.config = ReadBytes(dir / "home" / "quillmoor" / "config.dat");

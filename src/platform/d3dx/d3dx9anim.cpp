@@ -10,11 +10,29 @@
 // ---------------------------------------------------------------------------------------
 // Frames.
 
+namespace {
+
+// A null name and an empty one both mean a frame without a name.
+bool NameIs(const D3DXFRAME *f, LPCSTR name) {
+    const char *have = f->Name ? f->Name : "";
+    return std::strcmp(have, name ? name : "") == 0;
+}
+
+} // namespace
+
+// The frame itself, then its siblings, then the children: from a frame, the search finishes
+// the whole sibling chain (recursively) before it goes down. The chain is walked in a loop
+// so a long row of siblings does not nest calls; the children are then searched from the
+// last sibling's back to the first's, the order the recursion would take.
 D3DXFRAME *D3DXFrameFind(const D3DXFRAME *root, LPCSTR Name) {
-    if (!root || !Name) return nullptr;
-    if (root->Name && std::strcmp(root->Name, Name) == 0) return const_cast<D3DXFRAME *>(root);
-    if (D3DXFRAME *f = D3DXFrameFind(root->pFrameFirstChild, Name)) return f;
-    return D3DXFrameFind(root->pFrameSibling, Name);
+    std::vector<const D3DXFRAME *> chain;
+    for (const D3DXFRAME *f = root; f; f = f->pFrameSibling) {
+        if (NameIs(f, Name)) return const_cast<D3DXFRAME *>(f);
+        chain.push_back(f);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (D3DXFRAME *found = D3DXFrameFind((*it)->pFrameFirstChild, Name)) return found;
+    return nullptr;
 }
 
 HRESULT D3DXFrameDestroy(D3DXFRAME *root, ID3DXAllocateHierarchy *alloc) {
@@ -227,6 +245,8 @@ struct Loader {
         // Built piece by piece, so a failure anywhere can destroy exactly what exists.
         D3DXMESHCONTAINER **tail = &f->pMeshContainer;
         for (const qm::x::Mesh &m : xf.meshes) {
+            // An empty mesh leaves its frame without a container, not the file unloaded.
+            if (!qm::dx::HasTriangles(m)) continue;
             hr = MakeContainer(m, tail);
             if (FAILED(hr)) {
                 D3DXFrameDestroy(f, alloc);
@@ -254,6 +274,8 @@ ID3DXAnimationController *MakeController(const qm::x::File &file, D3DXFRAME *roo
         ID3DXAnimationController::Set set;
         set.name = xs.name;
         for (const qm::x::Animation &xa : xs.animations) {
+            // An animation that names no frame animates none (not the first unnamed one).
+            if (xa.frame.empty()) continue;
             ID3DXAnimationController::Channel c;
             c.frame = D3DXFrameFind(root, xa.frame.c_str());
             if (!c.frame) continue;

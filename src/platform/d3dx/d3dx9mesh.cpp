@@ -486,50 +486,6 @@ HRESULT D3DXCreateMeshFVF(DWORD NumFaces, DWORD NumVertices, DWORD Options, DWOR
     return D3DXCreateMesh(NumFaces, NumVertices, Options, decl, pD3DDevice, ppMesh);
 }
 
-HRESULT D3DXComputeNormals(ID3DXMesh *mesh, const DWORD *) {
-    if (!mesh) return D3DERR_INVALIDCALL;
-    int no = qm::dx::ElementOffset(mesh->Elements(), D3DDECLUSAGE_NORMAL);
-    if (no < 0) return D3DERR_INVALIDCALL;
-    DWORD nv = mesh->GetNumVertices(), stride = mesh->GetNumBytesPerVertex();
-    // Split vertices at one position (seams of texture coordinates) share one normal, so a
-    // smooth surface stays smooth across its seams.
-    std::map<std::tuple<float, float, float>, uint32_t> group;
-    std::vector<uint32_t> canon(nv);
-    for (uint32_t v = 0; v < nv; ++v) {
-        D3DXVECTOR3 p = qm::dx::VertexPosition(mesh, v);
-        canon[v] = group.emplace(std::make_tuple(p.x, p.y, p.z), v).first->second;
-    }
-    std::vector<D3DXVECTOR3> sum(nv, D3DXVECTOR3(0, 0, 0));
-    for (DWORD f = 0; f < mesh->GetNumFaces(); ++f) {
-        uint32_t i0 = mesh->Index(f * 3), i1 = mesh->Index(f * 3 + 1), i2 = mesh->Index(f * 3 + 2);
-        if (i0 >= nv || i1 >= nv || i2 >= nv) continue;
-        D3DXVECTOR3 p0 = qm::dx::VertexPosition(mesh, i0), p1 = qm::dx::VertexPosition(mesh, i1),
-                    p2 = qm::dx::VertexPosition(mesh, i2);
-        D3DXVECTOR3 e1 = p1 - p0, e2 = p2 - p0, n;
-        D3DXVec3Cross(&n, &e1, &e2);
-        if (D3DXVec3LengthSq(&n) == 0.0f) continue;
-        D3DXVec3Normalize(&n, &n);
-        // Each face counts by its angle at the corner, so how a polygon was cut into
-        // triangles does not tilt the result.
-        const D3DXVECTOR3 *p[3] = {&p0, &p1, &p2};
-        const uint32_t id[3] = {i0, i1, i2};
-        for (int k = 0; k < 3; ++k) {
-            D3DXVECTOR3 a = *p[(k + 1) % 3] - *p[k], b = *p[(k + 2) % 3] - *p[k];
-            D3DXVec3Normalize(&a, &a);
-            D3DXVec3Normalize(&b, &b);
-            float c = std::clamp(D3DXVec3Dot(&a, &b), -1.0f, 1.0f);
-            sum[canon[id[k]]] += n * float(std::acos(double(c)));
-        }
-    }
-    uint8_t *bytes = mesh->MutableVertexBytes();
-    for (uint32_t v = 0; v < nv; ++v) {
-        D3DXVECTOR3 n = sum[canon[v]];
-        D3DXVec3Normalize(&n, &n);
-        std::memcpy(bytes + size_t(v) * stride + no, &n, 12);
-    }
-    return D3D_OK;
-}
-
 namespace qm::dx {
 
 D3DXVECTOR3 VertexPosition(const ID3DXMesh *mesh, uint32_t v) {

@@ -187,8 +187,11 @@ HRESULT D3DXLoadMeshFromXA(LPCSTR pFilename, DWORD Options, IDirect3DDevice9 *pD
                            ID3DXBuffer **ppEffectInstances, DWORD *pNumMaterials,
                            ID3DXMesh **ppMesh);
 
-// Vertex normals: the angle-weighted sum of the normals of the faces around each vertex
-// position, normalised. Needs a normal element; adjacency is not used.
+// Vertex normals: the angle-weighted sum of the normals of the faces that use each vertex,
+// normalised. Copies of a point are joined only where pAdjacency (three neighbours per face,
+// may be null) makes their faces meet along an edge at the same positions. Needs a 3- or
+// 4-float position and normal in stream 0; anything else is refused with
+// D3DERR_INVALIDCALL and the vertices are left as they were.
 HRESULT D3DXComputeNormals(ID3DXMesh *pMesh, const DWORD *pAdjacency);
 
 // The nearest hit of the ray with any face, both sides counted. Distances are in units of

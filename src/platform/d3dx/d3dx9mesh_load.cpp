@@ -16,13 +16,31 @@ D3DCOLOR PackColor(const D3DCOLORVALUE &c) {
 
 } // namespace
 
+bool HasTriangles(const x::Mesh &mesh) {
+    return std::any_of(mesh.faces.begin(), mesh.faces.end(),
+                       [](const std::vector<uint32_t> &f) { return f.size() >= 3; });
+}
+
+x::Material DefaultMaterial() {
+    x::Material m;
+    m.diffuse = {0.5f, 0.5f, 0.5f, 0.0f};
+    m.specular = {0.5f, 0.5f, 0.5f, 0.0f};
+    m.emissive = {0.0f, 0.0f, 0.0f, 0.0f};
+    m.power = 0.0f;
+    return m;
+}
+
 void AppendFlat(const x::Mesh &mesh, const D3DXMATRIX *xf, FlatMesh *out) {
+    if (!HasTriangles(mesh)) return;
     bool hasNormals = !mesh.normals.empty();
     out->normals |= hasNormals;
     out->uvs |= !mesh.uvs.empty();
     out->colors |= !mesh.colors.empty();
     DWORD attrBase = DWORD(out->materials.size());
-    out->materials.insert(out->materials.end(), mesh.materials.begin(), mesh.materials.end());
+    if (mesh.materials.empty())
+        out->materials.push_back(DefaultMaterial());
+    else
+        out->materials.insert(out->materials.end(), mesh.materials.begin(), mesh.materials.end());
     D3DXMATRIX normalXf;
     if (xf) {
         // Normals go through the inverse transpose, so a scaled frame still lights right.
@@ -175,13 +193,19 @@ HRESULT MakeMaterialBuffer(const std::vector<x::Material> &materials, ID3DXBuffe
 
 namespace {
 
+// Meshes first, then child frames, each in the space of the matrices read before it.
 void FlattenFrame(const qm::x::Frame &f, const D3DXMATRIX &parent, qm::dx::FlatMesh *flat) {
-    D3DXMATRIX world;
-    D3DXMatrixMultiply(&world, &f.transform, &parent);
-    for (const qm::x::Mesh &m : f.meshes)
-        qm::dx::AppendFlat(m, &world, flat);
+    auto world = [&](uint32_t before) {
+        D3DXMATRIX local = qm::x::TransformAfter(f, before), w;
+        D3DXMatrixMultiply(&w, &local, &parent);
+        return w;
+    };
+    for (const qm::x::Mesh &m : f.meshes) {
+        D3DXMATRIX w = world(m.transformsBefore);
+        qm::dx::AppendFlat(m, &w, flat);
+    }
     for (const qm::x::Frame &c : f.children)
-        FlattenFrame(c, world, flat);
+        FlattenFrame(c, world(c.transformsBefore), flat);
 }
 
 } // namespace

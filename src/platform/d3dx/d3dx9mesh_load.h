@@ -27,8 +27,14 @@ struct FlatMesh {
     bool normals = false, uvs = false, colors = false;
 };
 
+// A mesh with a face of three corners or more; one without is left out of every load.
+bool HasTriangles(const x::Mesh &mesh);
+// The one material a mesh without a material list draws with: grey diffuse and specular
+// (0.5, 0.5, 0.5) with alpha 0, everything else 0.
+x::Material DefaultMaterial();
 // Appends `mesh` to `out`, transformed by `xf` (may be null), its subsets numbered after
-// those already there. Faces are fanned into triangles.
+// those already there; a mesh without materials brings DefaultMaterial(). Faces are fanned
+// into triangles. A mesh without triangles adds nothing.
 void AppendFlat(const x::Mesh &mesh, const D3DXMATRIX *xf, FlatMesh *out);
 // Faces sorted by subset (stable), so that each subset is one range.
 void SortBySubset(FlatMesh *flat);

@@ -408,8 +408,10 @@ Mesh ReadMesh(const Node &n, const MaterialTable &named) {
                 throw ParseError{c.line, "MeshMaterialList announces " + std::to_string(nm) +
                                              " materials but holds " +
                                              std::to_string(m.materials.size())};
+            // A list of no materials and no indices is a mesh without materials.
+            if (nm == 0 && ni == 0) continue;
             // Exporters may list fewer indices than faces: the last one holds for the rest.
-            if (ni == 0 && !m.faces.empty() && nm > 0)
+            if (ni == 0 && !m.faces.empty())
                 throw ParseError{c.line, "MeshMaterialList gives no face a material"};
             m.faceMaterials.resize(m.faces.size());
             for (size_t i = 0; i < m.faces.size(); ++i) {
@@ -447,18 +449,25 @@ Frame ReadFrame(const Node &n, const MaterialTable &named,
     f.name = n.name;
     f.transform = Identity();
     for (const Node &c : n.children) {
+        uint32_t before = uint32_t(f.transforms.size());
         if (c.type == "FrameTransformMatrix") {
             Reader r(c);
             f.transform = r.Matrix();
+            f.transforms.push_back(f.transform);
         } else if (c.type == "Mesh") {
             f.meshes.push_back(ReadMesh(c, named));
+            f.meshes.back().transformsBefore = before;
         } else if (c.type == "Frame") {
             f.children.push_back(ReadFrame(c, named, meshes));
+            f.children.back().transformsBefore = before;
         }
     }
+    // Meshes named by reference are read after the frame's own objects.
     for (const std::string &ref : n.refs) {
         auto it = meshes.find(ref);
-        if (it != meshes.end()) f.meshes.push_back(ReadMesh(*it->second, named));
+        if (it == meshes.end()) continue;
+        f.meshes.push_back(ReadMesh(*it->second, named));
+        f.meshes.back().transformsBefore = uint32_t(f.transforms.size());
     }
     return f;
 }
@@ -503,6 +512,13 @@ Animation ReadAnimation(const Node &n) {
 }
 
 } // namespace
+
+D3DXMATRIX TransformAfter(const Frame &frame, uint32_t count) {
+    D3DXMATRIX m = Identity();
+    for (uint32_t i = 0; i < count && i < frame.transforms.size(); ++i)
+        D3DXMatrixMultiply(&m, &frame.transforms[i], &m);
+    return m;
+}
 
 bool ParseX(const std::string &bytes, const std::string &name, File *out, std::string *error) {
     *out = File{};

@@ -44,14 +44,25 @@ struct Mesh {
     std::vector<SkinWeights> skins;
     bool hasSkinHeader = false;
     int line = 0;
+    // How many of its frame's FrameTransformMatrix objects come before it in the file.
+    uint32_t transformsBefore = 0;
 };
 
+// A frame's FrameTransformMatrix objects apply in file order, each to what follows it: a
+// mesh or child frame after two matrices A then B sits in B x A (B inside A, as if B were a
+// frame of its own within A); one before any matrix sits in its parent's space alone.
 struct Frame {
     std::string name;
-    D3DXMATRIX transform; // identity when the file gives none
+    D3DXMATRIX transform;               // the last matrix (a hierarchy frame holds one);
+                                        // identity when the file gives none
+    std::vector<D3DXMATRIX> transforms; // every matrix, in file order
     std::vector<Mesh> meshes;
     std::vector<Frame> children;
+    uint32_t transformsBefore = 0; // of its parent's matrices, as for a mesh
 };
+
+// The frame's own transform for what follows its first `count` matrices.
+D3DXMATRIX TransformAfter(const Frame &frame, uint32_t count);
 
 // Key types as the file numbers them.
 enum KeyType : uint32_t { kRotationKey = 0, kScaleKey = 1, kPositionKey = 2, kMatrixKey = 4 };

@@ -1,6 +1,7 @@
 // Hierarchy loading, skin information and the animation controller on the bending strip.
 #include "gfx/drawing_fixture.h"
 #include "platform/d3dx/d3dx9anim.h"
+#include "platform/d3dx/mesh/test_alloc.h"
 #include "platform/d3dx/mesh/x_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -11,55 +12,6 @@
 #include <vector>
 
 namespace {
-
-// A plain allocator that counts what it made, and can refuse the n-th container.
-class TestAlloc : public ID3DXAllocateHierarchy {
-  public:
-    HRESULT CreateFrame(LPCSTR Name, D3DXFRAME **out) override {
-        auto *f = new D3DXFRAME{};
-        f->Name = new char[std::strlen(Name) + 1];
-        std::strcpy(f->Name, Name);
-        D3DXMatrixIdentity(&f->TransformationMatrix);
-        *out = f;
-        ++frames;
-        return S_OK;
-    }
-    HRESULT CreateMeshContainer(LPCSTR Name, const D3DXMESHDATA *data, const D3DXMATERIAL *mats,
-                                const D3DXEFFECTINSTANCE *, DWORD numMats, const DWORD *,
-                                ID3DXSkinInfo *skin, D3DXMESHCONTAINER **out) override {
-        if (refuse) return E_OUTOFMEMORY;
-        auto *c = new D3DXMESHCONTAINER{};
-        c->Name = new char[std::strlen(Name) + 1];
-        std::strcpy(c->Name, Name);
-        c->MeshData = *data;
-        data->pMesh->AddRef();
-        c->NumMaterials = numMats;
-        c->pMaterials = new D3DXMATERIAL[numMats ? numMats : 1];
-        if (numMats) std::memcpy(c->pMaterials, mats, sizeof(D3DXMATERIAL) * numMats);
-        c->pSkinInfo = skin;
-        if (skin) skin->AddRef();
-        *out = c;
-        ++containers;
-        return S_OK;
-    }
-    HRESULT DestroyFrame(D3DXFRAME *f) override {
-        delete[] f->Name;
-        delete f;
-        --frames;
-        return S_OK;
-    }
-    HRESULT DestroyMeshContainer(D3DXMESHCONTAINER *c) override {
-        delete[] c->Name;
-        delete[] c->pMaterials;
-        c->MeshData.pMesh->Release();
-        if (c->pSkinInfo) c->pSkinInfo->Release();
-        delete c;
-        --containers;
-        return S_OK;
-    }
-    int frames = 0, containers = 0;
-    bool refuse = false;
-};
 
 class AnimTest : public ::testing::Test {
   protected:
@@ -91,7 +43,7 @@ class AnimTest : public ::testing::Test {
         return *skin->GetBoneOffsetMatrix(b) * world;
     }
     drawtest::Drawing draw{true};
-    TestAlloc alloc;
+    xfix::TestAlloc alloc;
     D3DXFRAME *root = nullptr;
     ID3DXAnimationController *ctrl = nullptr;
     D3DXMESHCONTAINER *mc = nullptr;
@@ -218,7 +170,7 @@ TEST(AnimLoad, FailuresDestroyWhatWasBuilt) {
     ASSERT_TRUE(draw.ok());
     xfix::WriteFile(drawtest::DataRoot(), "Data/X_File/strip.x", xfix::Strip());
     xfix::WriteFile(drawtest::DataRoot(), "Data/X_File/cut.x", xfix::Strip().substr(0, 400));
-    TestAlloc alloc;
+    xfix::TestAlloc alloc;
     D3DXFRAME *root = reinterpret_cast<D3DXFRAME *>(1);
     ID3DXAnimationController *ctrl = nullptr;
     alloc.refuse = true;

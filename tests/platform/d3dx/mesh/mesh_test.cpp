@@ -141,30 +141,6 @@ TEST_F(MeshTest, ClonesKeepSharedDataAndSemanticsCanBeRetyped) {
     mesh->Release();
 }
 
-TEST_F(MeshTest, ComputedNormalsFaceOutOfEachSide) {
-    ID3DXMesh *mesh = nullptr;
-    ASSERT_EQ(D3DXLoadMeshFromXA("Data\\X_File\\cube.x", D3DXMESH_MANAGED, dev(), nullptr, nullptr,
-                                 nullptr, nullptr, &mesh),
-              D3D_OK);
-    // Zero the file's normals first, so what is checked was computed.
-    uint8_t *p = nullptr;
-    mesh->LockVertexBuffer(0, reinterpret_cast<void **>(&p));
-    for (int v = 0; v < 24; ++v)
-        std::memset(p + v * 32 + 12, 0, 12);
-    mesh->UnlockVertexBuffer();
-    ASSERT_EQ(D3DXComputeNormals(mesh, nullptr), D3D_OK);
-    // Corners are shared by three faces: the normal points along the corner's diagonal.
-    for (uint32_t v = 0; v < 24; ++v) {
-        D3DXVECTOR3 pos = qm::dx::VertexPosition(mesh, v), n;
-        std::memcpy(&n, mesh->VertexBytes() + v * 32 + 12, 12);
-        D3DXVECTOR3 want = pos / std::sqrt(3.0f);
-        EXPECT_NEAR(n.x, want.x, 1e-5f);
-        EXPECT_NEAR(n.y, want.y, 1e-5f);
-        EXPECT_NEAR(n.z, want.z, 1e-5f);
-    }
-    mesh->Release();
-}
-
 // A bumpy sphere of about 2,000 triangles, made in code.
 ID3DXMesh *MakeSphere(IDirect3DDevice9 *dev, int rings, int segs) {
     DWORD nv = DWORD((rings + 1) * (segs + 1)), nf = DWORD(rings * segs * 2);

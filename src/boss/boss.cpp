@@ -517,13 +517,16 @@ void Boss_RingBands(const D3DXMATRIX &mWorld, DWORD color) {
 }
 
 void Boss_GroundFlash(const D3DXMATRIX &mPos, float wRot) {
+    Boss_GroundFlash(mPos, wRot, D3DCOLOR_ARGB(Boss_RingAlpha(wRot), 255, 255, 255));
+}
+
+void Boss_GroundFlash(const D3DXMATRIX &mPos, float wRot, DWORD color) {
     IDirect3DDevice9 *dev = GetDevice();
     SetEfTex(2);
     dev->SetFVF(TLVERTEX_FVF);
     D3DXMATRIX mWorld = Trans(0.0f, 1.5f, 2.0f) * mPos;
     dev->SetTransform(D3DTS_WORLD, &mWorld);
     const float h = 4.0f * wRot;
-    const DWORD color = D3DCOLOR_ARGB(Boss_RingAlpha(wRot), 255, 255, 255);
     _TLVERTEX v[4] = {
         {D3DXVECTOR3(-h, -0.1f, -h), color, D3DXVECTOR2(0.0f, 0.0f)},
         {D3DXVECTOR3(h, -0.1f, -h), color, D3DXVECTOR2(1.0f, 0.0f)},

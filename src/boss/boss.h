@@ -112,4 +112,6 @@ int Boss_RingAlpha(float wRot);
 // The twin wind bands of the shock ring in world mWorld.
 void Boss_RingBands(const D3DXMATRIX &mWorld, DWORD color);
 // The flash on the ground under the ring: a quad of half-size 4 wRot at (0, 1.5, 2) of mPos.
+// It fades with the ring, or keeps the colour given.
 void Boss_GroundFlash(const D3DXMATRIX &mPos, float wRot);
+void Boss_GroundFlash(const D3DXMATRIX &mPos, float wRot, DWORD color);

@@ -1,8 +1,74 @@
 #include "boss/boss2.h"
+#include "boss/boss2_states.h"
 
+#include "app/globals.h"
+#include "audio/sound.h"
+#include "effects/attack_effect.h"
 #include "enemy/globe.h"
+#include "math/collision.h"
+#include "math/steering.h"
+#include "player/jet.h"
+#include "stage/map.h"
 
 #include <cstdlib>
+
+namespace {
+
+using namespace boss2;
+
+void HurtHero(const _BOSS2 *b, const Frame &f, int16_t *Dam) {
+    switch (b->bType) {
+    case kCharge:
+        if (f.d < 2.0f) *Dam += 20; // the frame takes its move back as well
+        break;
+    case kSparks:
+        if (f.d < 8.0f) *Dam += 20;
+        break;
+    case kJump:
+        if (b->AcLock != 2 && f.d < 3.0f) *Dam += 22;
+        if (b->AcLock == 2 && Boss_InRing(f.hero, b->vPos, b->wRot, f.d)) *Dam += 17;
+        break;
+    default:
+        break;
+    }
+}
+
+void HitByHero(_BOSS2 *b, Frame &f, int16_t Attacked) {
+    short reach = Attacked, weaponHits = 0;
+    if (!Boss_Hit(b->vPos, f.hero, &reach, &b->HP, 3.0f, 50, 30, &weaponHits)) return;
+    // A blow of the swing may knock it aside, never kunai or the laser, never on a stroll.
+    if (std::rand() % 5 == 0 && b->bType != kStroll && weaponHits == 0) {
+        b->bType = kKnocked;
+        b->Fly = 1;
+        b->vBoost = D3DXVECTOR3(5.0f, 0.0f, 0.0f);
+    }
+    if (Boss_Defeat(&b->HP, &b->bType, &b->bFlg, kDeath)) {
+        b->AcLock = b->Action = 0;
+        En[0].Type = En[1].Type = 19;
+    }
+    f.cry = 1;
+}
+
+// The spinning charge's ribbon: carried while it spins, ended when it roams, shakes,
+// strolls or dies; the other states leave it as it is.
+void Ribbon(_BOSS2 *b) {
+    switch (b->bType) {
+    case kCharge:
+        if (b->EffectNo == -1) At_Set(b->mPos, &b->EffectNo, 2.0f);
+        At_Update(b->mPos, b->EffectNo);
+        break;
+    case kRoam:
+    case kKnocked:
+    case kStroll:
+    case kDeath:
+        if (b->EffectNo != -1) At_End(&b->EffectNo);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
 
 void Boss2_Load(_BOSS2 *pBoss) {
     *pBoss = _BOSS2{};
@@ -65,13 +131,66 @@ void Boss2_Move(D3DXVECTOR3 *vBoost, float *fRot, short Action) {
     *fRot = turn * 5.0f;
 }
 
-// Boss 2's behaviour arrives with its own module; until then it waits where it landed.
-void Boss2_Main(_BOSS2 *, D3DXVECTOR3, int16_t, int16_t *, int32_t *) {}
+void Boss2_Main(_BOSS2 *pBoss, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int32_t *) {
+    _BOSS2 *b = pBoss;
+    if (b->bFlg >= 5) return;
+    Frame f; // R starts all zeros
+    f.hero = vPos;
+    f.d = GetLen(vPos, b->vPos);
 
-void Boss2_Render() {
-    if (Boss2.bFlg >= 3) RenderBossMesh(2);
-}
+    switch (b->bType) {
+    case kRoam:
+        StateRoam(b, f, Dam);
+        break;
+    case kCharge:
+        StateCharge(b, f);
+        break;
+    case kKnocked:
+        StateKnocked(b, f);
+        break;
+    case kStroll:
+        StateStroll(b, f);
+        break;
+    case kSparks:
+        StateSparks(b, f);
+        break;
+    case kJump:
+        StateJump(b, f);
+        break;
+    case kLasers:
+        StateLasers(b, f);
+        break;
+    case kSuper:
+        StateSuper(b, f, Dam);
+        break;
+    case kDeath:
+        StateDeath(b); // no rotation: the boss is gone while its bombs go off
+        break;
+    default:
+        break;
+    }
 
-void Boss2_Effect() {
-    if (Boss2.bFlg == 2) Boss_WindColumn(Boss2.vPos, 0.5f, 2.0f, 4.5f);
+    MapCheckXYZ(&b->vPos, 1.0f);
+    D3DXVECTOR3 n, hit;
+    if (St2_Ray_Enemy(b->vPos, b->fRot, &b->G_Height, &n, &hit) != -2 && b->vPos.y < b->G_Height)
+        b->vPos.y = b->G_Height;
+    D3DXMATRIX T;
+    D3DXMatrixTranslation(&T, b->vPos.x, b->vPos.y, b->vPos.z);
+    b->mPos = f.R * T;
+
+    f.d = GetLen(vPos, b->vPos);
+    if (f.d < 2.0f) *Dam += 1;
+    HurtHero(b, f, Dam);
+    if (b->bType == kCharge && f.d < 2.0f) {
+        // The charge bounces off the hero: this frame's move is taken back.
+        b->vPos.x -= f.added.x;
+        b->vPos.z -= f.added.z;
+    }
+
+    if (b->HP > 0 && b->bType != kKnocked) HitByHero(b, f, Attacked);
+
+    Ribbon(b);
+    Boss_Trail(b->mPos, &b->JetNo, b->bType == kRoam || b->bType == kJump || b->bType == kSuper);
+    if (f.sound != -1) B1Sound(f.sound);
+    if (f.cry != -1) MShout(f.cry);
 }

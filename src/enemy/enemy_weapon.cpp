@@ -308,6 +308,11 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
                 En->Type = 19;
             }
         }
+        // Its frame follows it: the fast bubble's turn toward the hero is taken from here.
+        D3DXMATRIX mRot, mTrans;
+        MatRotY(&mRot, En->fRot * kDeg);
+        D3DXMatrixTranslation(&mTrans, En->vPos.x, En->vPos.y, En->vPos.z);
+        En->mPos = mRot * mTrans;
     }
 
     // 4. Laser bolt.

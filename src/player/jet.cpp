@@ -86,12 +86,12 @@ void Jet_Render() {
     BeginRibbons();
     for (const JET &j : mJet) {
         if (!j.sUsed) continue;
-        int16_t c = j.sColor > 10 ? int16_t(j.sColor - 10) : j.sColor;
+        int16_t c = j.sColor >= 10 ? int16_t(j.sColor - 10) : j.sColor;
         DWORD rgb = c == 0 ? 0xFF0000u : c == 1 ? 0x00FF00u : c == 2 ? 0x0000FFu : 0u;
         // The ribbon flickers between two widths.
         float w = float(std::rand() % 2) + 0.1f;
         D3DXVECTOR3 A(-1.0f - w, 0.0f, 0.0f), B(1.0f + w, 0.0f, 0.0f);
-        if (j.sColor > 10) {
+        if (j.sColor >= 10) {
             A = D3DXVECTOR3(0.0f, -1.0f - w, 0.0f);
             B = D3DXVECTOR3(0.0f, 1.0f + w, 0.0f);
         }

@@ -132,7 +132,8 @@ void SkyView_Render(D3DXMATRIX mJPos) {
     SetViewTexSize(v, 5.0f);
     SetTex(v, 0.0f, 0.0f, 0.5f, 0.5f);
     for (const _Enemy &e : En) {
-        if (e.Status < 0) continue;
+        // Only mice: the bosses' missiles, bolts and bubbles carry a Status of their own.
+        if (e.Status < 0 || e.Type >= 18) continue;
         D3DXMATRIX m;
         DrawAt(dev, *GetViewMat(&m, e.vPos, e.fRot), v);
     }

@@ -9,6 +9,7 @@
 #include "gfx/texture.h"
 #include "stage/battery.h"
 #include "stage/skyview.h"
+#include "player/jet.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -101,6 +102,12 @@ TEST_F(Logged, the_overhead_view_marks_the_living_mice_the_shown_batteries_and_a
     En[3].Status = 0;  // beyond sight: still shown
     En[7].Status = 1;  // alive
     En[9].Status = -1; // knocked out
+    En[3].Type = En[7].Type = 1;
+    // The boss's weapon objects carry statuses of their own but are no mice.
+    En[11].Type = 20; // a missile
+    En[11].Status = 1;
+    En[12].Type = 26; // a bubble
+    En[12].Status = 0;
     for (DENCHI &d : De) {
         d.sState = 1;
         d.vPos = D3DXVECTOR3(50, 0.3f, 50);
@@ -134,6 +141,39 @@ TEST_F(Logged, the_overhead_view_marks_the_living_mice_the_shown_batteries_and_a
     HoleFlg = 0;
     for (_Enemy &e : En)
         e.Status = -2;
+}
+
+// A trail's colour: 0 red, 1 green, 2 blue; ten more stands the ribbon upright. The first
+// vertical colour, the red 10 of a laser bolt fired straight up or down, is one of them.
+TEST_F(Logged, jet_trails_take_their_colour_and_stand_upright_from_ten_on) {
+    struct Case {
+        int16_t color;
+        DWORD rgb;
+        bool upright;
+    } cases[] = {{0, 0xFF0000, false},
+                 {2, 0x0000FF, false},
+                 {10, 0xFF0000, true},
+                 {11, 0x00FF00, true},
+                 {12, 0x0000FF, true}};
+    for (const Case &c : cases) {
+        Jet_Init();
+        qm::ClearDrawLog();
+        int16_t h = -1;
+        D3DXMATRIX m;
+        D3DXMatrixTranslation(&m, 10, 5, 10);
+        Jet_Set(m, &h, c.color);
+        D3DXMatrixTranslation(&m, 10, 5, 12);
+        Jet_Update(m, h);
+        Jet_Render();
+        ASSERT_FALSE(qm::DrawLog().empty()) << c.color;
+        auto v = Vertices(qm::DrawLog()[0]);
+        ASSERT_EQ(v.size(), 4u);
+        EXPECT_EQ(v[0].Color & 0xFFFFFF, c.rgb) << c.color;
+        const float dx = std::fabs(v[1].Pos.x - v[0].Pos.x),
+                    dy = std::fabs(v[1].Pos.y - v[0].Pos.y);
+        EXPECT_EQ(dy > dx, c.upright) << c.color;
+        Jet_End(&h);
+    }
 }
 
 } // namespace

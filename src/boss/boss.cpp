@@ -197,11 +197,15 @@ void RenderBossMesh(short Stage) {
         draw(&xBossBody, Boss2.mPos, 8);
         break;
     case 3: {
+        // The hull turns with the heading like the head, cap and drill it carries, so they
+        // stay on it; it is built from the heading rather than mPos, so it still stands while
+        // the dying ship's parts are gone.
         D3DXMATRIX w = Boss1.mPos;
         if (Boss1.bFlg < 5) {
-            D3DXMATRIX s;
+            D3DXMATRIX s, r;
             D3DXMatrixScaling(&s, Boss1.fScale, Boss1.fScale, Boss1.fScale);
-            w = s * Trans(Boss1.vPos.x, Boss1.vPos.y, Boss1.vPos.z);
+            MatRotY(&r, Boss1.fRot * kDeg);
+            w = s * r * Trans(Boss1.vPos.x, Boss1.vPos.y, Boss1.vPos.z);
         }
         draw(&xBossBody, w, 8);
         draw(&xBossEye, Boss1.mPos, 8);

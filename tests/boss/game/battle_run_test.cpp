@@ -17,7 +17,8 @@ namespace {
 
 using Frame = std::map<std::string, std::string>;
 
-std::vector<Frame> Play(const fs::path &dir, const std::string &keys, int frames) {
+std::vector<Frame> Play(const fs::path &dir, const std::string &keys, int frames,
+                        const std::string &extra = "") {
     fs::create_directories(dir / "home" / "quillmoor");
     {
         // Developer mode in the configuration file: window, game mode 2.
@@ -30,9 +31,9 @@ std::vector<Frame> Play(const fs::path &dir, const std::string &keys, int frames
     fs::path trace = dir / "trace.txt";
     std::string cmd = "XDG_DATA_HOME='" + (dir / "home").string() +
                       "' '" QM_GAME_EXE "' --headless --seed 5 --data '" QM_DATA_DIR "' --frames " +
-                      std::to_string(frames) + " --input '" + (dir / "keys.txt").string() +
-                      "' --trace '" + trace.string() + "' > '" + (dir / "log.txt").string() +
-                      "' 2>&1";
+                      std::to_string(frames) + " " + extra + " --input '" +
+                      (dir / "keys.txt").string() + "' --trace '" + trace.string() + "' > '" +
+                      (dir / "log.txt").string() + "' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::vector<Frame> out;
     std::ifstream t(trace);
@@ -83,6 +84,29 @@ TEST(BattleRun, the_g_key_brings_the_boss_down_into_stage_1) {
     float landed = Y(frames[first[3] + 46]["bpos"]);
     EXPECT_LT(landed, 5.0f);
     EXPECT_EQ(frames[first[3] + 46]["bhp"], "250");
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
+// Stage 3 from the title: the warship drops in giant from 150, lands on its 20th frame and
+// then stands at the arena's middle while it shrinks and fights.
+TEST(BattleRun, the_g_key_brings_the_warship_down_into_stage_3) {
+    fs::path dir = fs::temp_directory_path() / ("qm_battle_run3_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    auto frames = Play(dir, "5 attack\n70-80 g\n", 700, "--stage 3");
+    ASSERT_EQ(frames.size(), 700u);
+    int fight = -1;
+    for (size_t i = 0; i < frames.size() && fight < 0; ++i)
+        if (frames[i]["scene"] == "3" && frames[i]["boss"] == "3") fight = int(i);
+    ASSERT_GE(fight, 70) << "the fight began once the holes were gone";
+    ASSERT_LT(fight + 200, 700);
+    EXPECT_NEAR(Y(frames[fight]["bpos"]), 150.0f, 0.01f);
+    EXPECT_NEAR(Y(frames[fight + 1]["bpos"]), 148.9f, 0.01f);
+    EXPECT_GT(Y(frames[fight + 19]["bpos"]), 9.0f);
+    EXPECT_NEAR(Y(frames[fight + 20]["bpos"]), 0.15f, 0.01f);
+    for (int k = fight + 20; k < fight + 200; ++k) {
+        ASSERT_EQ(frames[k]["bpos"], "337.000,0.150,377.000") << "frame " << k;
+        ASSERT_EQ(frames[k]["boss"], "3");
+    }
     if (!HasFailure()) fs::remove_all(dir);
 }
 

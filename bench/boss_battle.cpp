@@ -5,8 +5,8 @@
 // boss waiting for its battle and no mice. Each frame starts from the same saved state, so
 // every iteration measures the same picture. Run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1.
 #include "app/gameloop.h"
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "boss/boss1.h"
 #include "effects/attack_effect.h"
 #include "effects/spark.h"

@@ -3,7 +3,7 @@
 // ribbons, 32 charge particles, ten dust bursts, five cannon puffs), and the hero's body (eight
 // rigid parts and the skinned running legs). Reports frame times, their ratio to the empty
 // frame, and draw calls and GL draws per frame. Run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1.
-#include "app/winmain.h"
+#include "core/device.h"
 #include "effects/attack_effect.h"
 #include "effects/power.h"
 #include "effects/smoke.h"

@@ -1,8 +1,8 @@
 // The hero's logic step (movement, weapon phases, kunai, laser and damage) against the frame
 // budget of 16.7 ms, with the player running, boosting and swinging every weapon in turn.
 // Reports the ratio of one step to the budget; no device is needed.
-#include "app/globals.h"
-#include "app/input.h"
+#include "core/globals.h"
+#include "core/input.h"
 #include "platform/win/hooks.h"
 #include "platform/win/window.h"
 #include "platform/win/winapi.h"

@@ -2,7 +2,7 @@
 // triangle tree and face by face), and one frame's probes for a full swarm of 100 mice (a
 // downward probe and two wall probes each, against every collision mesh of a stage-sized
 // set) as a share of the 16.7 ms frame budget. Runs on the headless device.
-#include "app/winmain.h"
+#include "core/device.h"
 #include "math/collision.h"
 #include "platform/d3dx/d3dx9mesh.h"
 #include "platform/d3dx/d3dx9mesh_intersect.h"

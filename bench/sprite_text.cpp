@@ -2,7 +2,7 @@
 // lines of text (one Japanese), against an empty frame. Reports both frame times, their ratio
 // and the draw calls per frame. Run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1 for the software
 // renderer the tests use.
-#include "app/winmain.h"
+#include "core/device.h"
 #include "platform/d3d9/platform_hooks.h"
 #include "platform/d3dx/d3dx9core.h"
 #include "platform/win/window.h"

@@ -2,8 +2,8 @@
 // of 100 mice, scattered over the room and near the props, against the generated props. The
 // counter budget_share is the frame's probing as a share of the 16.7 ms frame budget.
 // Runs on the headless device with the built Data folder.
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "platform/win/files.h"
 #include "platform/win/window.h"
 #include "platform/win/winapi.h"

@@ -7,8 +7,8 @@
 //   against the empty stage's (ratio) and the draw calls and GL draws of one frame.
 // The GL benchmarks need a display: run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1; without one
 // they are skipped and the logic is still measured.
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "enemy/enemy.h"
 #include "enemy/hole.h"
 #include "math/matrix.h"

@@ -1,5 +1,5 @@
 #include "app/automation.h"
-#include "app/input.h"
+#include "core/input.h"
 #include "app/trace.h"
 #include "platform/d3d9/platform_hooks.h"
 #include "platform/input/hooks.h"
@@ -9,7 +9,6 @@
 #include "platform/win/winapi.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,8 +29,6 @@ long g_frame = 0;
 std::vector<KeyRange> g_script;
 std::FILE *g_trace = nullptr;
 std::FILE *g_stats = nullptr;
-std::chrono::steady_clock::time_point g_phaseStart;
-long g_phaseUs[3] = {0, 0, 0};
 // The main thread's CPU time and the process's page faults when the frame began.
 long g_cpuStartUs = 0, g_minfltStart = 0;
 
@@ -248,6 +245,7 @@ const Options &Automation() {
 
 bool StartAutomation(const Options &options) {
     g_options = options;
+    SetNewGameStage(options.stage);
     g_frame = 0;
     g_script.clear();
     g_recorded.clear();
@@ -323,8 +321,7 @@ long CurrentFrame() {
 }
 
 void FrameBegin() {
-    g_phaseStart = std::chrono::steady_clock::now();
-    g_phaseUs[0] = g_phaseUs[1] = g_phaseUs[2] = 0;
+    ResetPhases();
     if (g_stats) g_cpuStartUs = ThreadCpuUs(), g_minfltStart = ProcessMinorFaults();
     if (!g_options.recordScript.empty()) {
         std::vector<std::string> held;
@@ -335,13 +332,6 @@ void FrameBegin() {
         }
         g_recorded.push_back(held);
     }
-}
-
-void MarkPhaseEnd(Phase phase) {
-    auto now = std::chrono::steady_clock::now();
-    g_phaseUs[int(phase)] +=
-        long(std::chrono::duration_cast<std::chrono::microseconds>(now - g_phaseStart).count());
-    g_phaseStart = now;
 }
 
 bool FrameEnd() {
@@ -355,8 +345,9 @@ bool FrameEnd() {
         // The frame just presented: what the game asked of the device and what reached GL.
         DrawStats d = LastFrameDrawStats();
         long cpu = ThreadCpuUs() - g_cpuStartUs, faults = ProcessMinorFaults() - g_minfltStart;
-        std::fprintf(g_stats, "%ld,%ld,%ld,%ld,%u,%u,%ld,%ld\n", frame, g_phaseUs[0], g_phaseUs[1],
-                     g_phaseUs[2], d.drawCalls, d.glDraws, cpu, faults);
+        std::fprintf(g_stats, "%ld,%ld,%ld,%ld,%u,%u,%ld,%ld\n", frame, PhaseMicros(Phase::Logic),
+                     PhaseMicros(Phase::Render), PhaseMicros(Phase::Present), d.drawCalls,
+                     d.glDraws, cpu, faults);
     }
     for (const Shot &s : g_options.shots)
         if (s.frame == frame && !SaveBackBufferPNG(s.path.c_str()))

@@ -1,6 +1,8 @@
 // The program's automation flags (tests, demos, replays, benchmarks). Without flags the game
 // runs as a player gets it; every flag only observes or replaces input, pacing and seeding.
 #pragma once
+#include "core/session.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,8 +46,6 @@ bool Paced();
 // Frame bookkeeping, called by the message loop around each frame it runs.
 long CurrentFrame();
 void FrameBegin();
-enum class Phase { Logic, Render, Present };
-void MarkPhaseEnd(Phase phase); // timings for --stats
 // Ends the frame: trace line, shots, recording; returns true when --frames says stop.
 bool FrameEnd();
 

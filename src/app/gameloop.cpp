@@ -1,10 +1,11 @@
 #include "app/gameloop.h"
 
 #include "app/automation.h"
-#include "app/fade.h"
-#include "app/globals.h"
-#include "app/input.h"
+#include "core/fade.h"
+#include "core/globals.h"
+#include "core/input.h"
 #include "app/winmain.h"
+#include "core/device.h"
 #include "audio/bgm.h"
 #include "boss/stage_boss.h"
 #include "effects/attack_effect.h"
@@ -430,23 +431,4 @@ void RenderProc(D3DXMATRIX mView, D3DXMATRIX mProj) {
     D3DXMATRIX mIdent;
     D3DXMatrixIdentity(&mIdent);
     dev->SetTransform(D3DTS_WORLD, &mIdent);
-}
-
-void GetBillBoardRot(D3DXMATRIX *mRot, D3DXVECTOR3 BillPos) {
-    D3DXVECTOR3 vEye = D3DXVECTOR3(0.0f, 2.3f, -4.5f) + Cam.vShift;
-    if (Cam.sLock == 0) {
-        D3DXVec3TransformCoord(&vEye, &vEye, &Cam.mCam);
-    } else {
-        // The same eye OMC_Set gives while locked on.
-        vEye.z -= 1.0f;
-        D3DXMATRIX mTurn, m;
-        GetLockRot(&mTurn, StageBossPos());
-        D3DXMatrixMultiply(&m, &mTurn, &Cam.mCam);
-        D3DXVec3TransformCoord(&vEye, &vEye, &m);
-    }
-    D3DXMATRIX mLook;
-    D3DXVECTOR3 vUp(0.0f, 1.0f, 0.0f);
-    D3DXMatrixLookAtLH(&mLook, &vEye, &BillPos, &vUp);
-    D3DXMatrixInverse(mRot, nullptr, &mLook);
-    mRot->_41 = mRot->_42 = mRot->_43 = 0.0f;
 }

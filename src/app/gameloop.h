@@ -8,5 +8,3 @@
 void GameLoop();
 void UpdateProc();
 void RenderProc(D3DXMATRIX mView, D3DXMATRIX mProj);
-// A pure rotation that turns a billboard at BillPos toward the camera eye.
-void GetBillBoardRot(D3DXMATRIX *mRot, D3DXVECTOR3 BillPos);

@@ -1,6 +1,6 @@
 #include "app/trace.h"
-#include "app/fade.h"
-#include "app/globals.h"
+#include "core/fade.h"
+#include "core/globals.h"
 #include "enemy/enemy.h"
 #include "enemy/group.h"
 #include "enemy/hole.h"

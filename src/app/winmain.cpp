@@ -1,10 +1,11 @@
 #include "app/winmain.h"
 #include "app/automation.h"
-#include "app/globals.h"
-#include "app/input.h"
-#include "app/fade.h"
 #include "app/gameloop.h"
 #include "app/pacing.h"
+#include "core/device.h"
+#include "core/fade.h"
+#include "core/globals.h"
+#include "core/input.h"
 #include "audio/bgm.h"
 #include "audio/sound.h"
 #include "effects/attack_effect.h"
@@ -38,34 +39,12 @@
 #include <cstdlib>
 #include <string>
 
-IDirect3D9 *lpD3D = nullptr;
-IDirect3DDevice9 *lpD3DDevice = nullptr;
-ID3DXSprite *lpSprite = nullptr;
-ID3DXFont *lpFont = nullptr;
-IDirect3DSurface9 *lpBackbuffer = nullptr;
-IDirect3DSurface9 *lpZBuffer = nullptr;
 IDirect3DTexture9 *lpLock = nullptr;
-D3DPRESENT_PARAMETERS param;
-D3DVIEWPORT9 MiniV;
-int32_t adapter = 0;
 DWORD PrevTime = 0;
 
 // Set once the message loop starts: a start-up failure returns 0 from WinMain, and the process
 // must still report it to whoever started it.
 static bool g_loopStarted = false;
-
-IDirect3DDevice9 *GetDevice() {
-    return lpD3DDevice;
-}
-ID3DXSprite *GetSprite() {
-    return lpSprite;
-}
-ID3DXFont *GetFont() {
-    return lpFont;
-}
-IDirect3DSurface9 *GetBackBuffer() {
-    return lpBackbuffer;
-}
 
 LRESULT WndFunc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {

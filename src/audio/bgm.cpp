@@ -1,6 +1,6 @@
 #include "audio/bgm.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/sound/mci.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "audio/sound.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "audio/bgm.h"
 #include "audio/wave_read.h"
 #include "platform/win/files.h"

@@ -1,7 +1,7 @@
 #include "boss/boss.h"
 
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "audio/sound.h"
 #include "effects/attack_effect.h"
 #include "effects/circle.h"

@@ -1,7 +1,7 @@
 #include "boss/boss1.h"
 #include "boss/boss1_states.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "audio/sound.h"
 #include "effects/spark.h"
 #include "enemy/enemy_weapon.h"

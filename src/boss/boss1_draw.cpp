@@ -2,8 +2,8 @@
 // the ground flash and the sparks in the additive pass.
 #include "boss/boss1.h"
 
-#include "app/gameloop.h"
-#include "app/winmain.h"
+#include "stage/camera.h"
+#include "core/device.h"
 #include "effects/attack_effect.h"
 #include "effects/circle.h"
 #include "effects/spark.h"

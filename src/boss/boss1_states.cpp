@@ -1,7 +1,7 @@
 // Boss 1's states: roaming and choosing, and each attack from its start to its end.
 #include "boss/boss1_states.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "audio/sound.h"
 #include "effects/spark.h"
 #include "enemy/enemy_weapon.h"

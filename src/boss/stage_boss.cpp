@@ -1,6 +1,6 @@
 #include "boss/stage_boss.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "stage/map.h"
 
 namespace {

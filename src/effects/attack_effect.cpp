@@ -1,6 +1,6 @@
 #include "effects/attack_effect.h"
 
-#include "app/winmain.h"
+#include "core/device.h"
 #include "gfx/texture.h"
 
 #include <cstdlib>

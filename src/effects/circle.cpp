@@ -1,5 +1,5 @@
 #include "effects/circle.h"
-#include "app/winmain.h"
+#include "core/device.h"
 #include "gfx/texture.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "effects/power.h"
 
-#include "app/winmain.h"
+#include "core/device.h"
 #include "gfx/texture.h"
 #include "math/gmath.h"
 #include "math/matrix.h"

@@ -1,7 +1,7 @@
 #include "effects/ring.h"
 
-#include "app/gameloop.h"
-#include "app/winmain.h"
+#include "stage/camera.h"
+#include "core/device.h"
 #include "enemy/moves.h"
 #include "gfx/texture.h"
 #include "math/gmath.h"

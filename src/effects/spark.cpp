@@ -1,7 +1,7 @@
 #include "effects/spark.h"
 
-#include "app/gameloop.h"
-#include "app/winmain.h"
+#include "stage/camera.h"
+#include "core/device.h"
 #include "effects/attack_effect.h"
 #include "gfx/texture.h"
 

@@ -1,7 +1,7 @@
 // The sprite-sheet blast drawn for every puff and flash: one cell of a 4 x 4 sheet on a
 // billboard.
-#include "app/gameloop.h"
-#include "app/winmain.h"
+#include "stage/camera.h"
+#include "core/device.h"
 #include "effects/attack_effect.h"
 #include "enemy/enemy_weapon.h"
 #include "gfx/texture.h"

@@ -5,7 +5,7 @@
 // the ribbon has faded.
 #include "enemy/canon.h"
 
-#include "app/winmain.h"
+#include "core/device.h"
 #include "audio/sound.h"
 #include "effects/attack_effect.h"
 #include "enemy/enemy_weapon.h"

@@ -1,6 +1,6 @@
 #include "enemy/clash.h"
 
-#include "app/winmain.h"
+#include "core/device.h"
 #include "gfx/texture.h"
 #include "math/matrix.h"
 #include "math/steering.h"

@@ -3,7 +3,7 @@
 // special moves live in moves.cpp.
 #include "enemy/enemy.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "audio/sound.h"
 #include "effects/attack_effect.h"
 #include "effects/ring.h"

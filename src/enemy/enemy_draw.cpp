@@ -1,7 +1,7 @@
 // The mouse models: a body, an eye mesh for the expression, an attachment for the kind,
 // whiskers and a tail, assembled at draw time; their loading and the swarm's drawing.
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "enemy/canon.h"
 #include "enemy/enemy.h"
 #include "gfx/exfile.h"

@@ -1,6 +1,6 @@
 // How a roaming mouse moves: its actions, steering, the arena walls, keeping apart and the
 // tilt onto a prop's surface.
-#include "app/globals.h"
+#include "core/globals.h"
 #include "enemy/enemy.h"
 #include "math/collision.h"
 #include "math/gmath.h"

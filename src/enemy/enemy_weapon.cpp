@@ -1,6 +1,6 @@
 #include "enemy/enemy_weapon.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "audio/sound.h"
 #include "gfx/texture.h"
 #include "math/gmath.h"

@@ -1,6 +1,6 @@
 #include "enemy/globe.h"
 
-#include "app/winmain.h"
+#include "core/device.h"
 #include "gfx/texture.h"
 #include "math/gmath.h"
 

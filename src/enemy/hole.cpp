@@ -1,7 +1,7 @@
 #include "enemy/hole.h"
 
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "effects/circle.h"
 #include "gfx/texture.h"
 #include "math/matrix.h"

@@ -1,8 +1,8 @@
 #include "frontend/option.h"
 
-#include "app/globals.h"
-#include "app/input.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/input.h"
+#include "core/device.h"
 #include "audio/sound.h"
 #include "frontend/config.h"
 #include "frontend/scene.h"

@@ -1,7 +1,7 @@
 #include "frontend/rank.h"
 
-#include "app/input.h"
-#include "app/winmain.h"
+#include "core/input.h"
+#include "core/device.h"
 #include "frontend/scene.h"
 #include "frontend/scorefile.h"
 #include "gfx/rendertex.h"

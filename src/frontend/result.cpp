@@ -1,9 +1,9 @@
 #include "frontend/result.h"
 
-#include "app/fade.h"
-#include "app/globals.h"
-#include "app/input.h"
-#include "app/winmain.h"
+#include "core/fade.h"
+#include "core/globals.h"
+#include "core/input.h"
+#include "core/device.h"
 #include "audio/bgm.h"
 #include "audio/sound.h"
 #include "boss/stage_boss.h"

@@ -1,8 +1,8 @@
 #include "frontend/scene.h"
-#include "app/automation.h"
+#include "core/session.h"
 
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "audio/bgm.h"
 #include "audio/sound.h"
 #include "boss/stage_boss.h"

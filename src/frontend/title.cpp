@@ -1,9 +1,9 @@
 #include "frontend/title.h"
 
-#include "app/automation.h"
-#include "app/globals.h"
-#include "app/input.h"
-#include "app/winmain.h"
+#include "core/session.h"
+#include "core/globals.h"
+#include "core/input.h"
+#include "core/device.h"
 #include "audio/sound.h"
 #include "frontend/result.h"
 #include "frontend/scene.h"
@@ -119,7 +119,7 @@ void TitleCheck() {
     case 0: {
         // A new game; --stage lets tests and demos begin it further on, with the stages
         // skipped counting no knock-outs.
-        int16_t first = qm::Automation().stage;
+        int16_t first = qm::NewGameStage();
         for (int16_t st = 1; st < first; ++st)
             SetStageKO(0, st);
         SetLoadLoop(first);

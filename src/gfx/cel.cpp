@@ -1,6 +1,6 @@
 #include "gfx/cel.h"
 
-#include "app/winmain.h"
+#include "core/device.h"
 #include "platform/d3dx/d3dx9math.h"
 
 void SellShading() {

@@ -1,6 +1,6 @@
 #include "gfx/exfile.h"
 
-#include "app/winmain.h"
+#include "core/device.h"
 #include "gfx/cel.h"
 #include "gfx/mesh.h"
 #include "gfx/texture.h"

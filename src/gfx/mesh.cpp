@@ -1,6 +1,6 @@
 #include "gfx/mesh.h"
 
-#include "app/winmain.h"
+#include "core/device.h"
 #include "platform/d3dx/d3dx9tex.h"
 
 bool LoadMeshAndMaterials(const char *FName, ID3DXMesh **mesh, DWORD *numMaterials,

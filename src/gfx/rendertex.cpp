@@ -3,8 +3,8 @@
 // never loses the device.
 #include "gfx/rendertex.h"
 
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "gfx/texture.h"
 #include "platform/d3dx/d3dx9math.h"
 

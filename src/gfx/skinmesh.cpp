@@ -1,6 +1,6 @@
 #include "gfx/skinmesh.h"
 
-#include "app/winmain.h"
+#include "core/device.h"
 
 #include <algorithm>
 #include <cstdio>

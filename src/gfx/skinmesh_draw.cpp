@@ -1,7 +1,7 @@
 // Drawing the skinned mesh: the frame matrices down the tree and each container by the
 // current skinning way. Every material is bracketed by the damage tint, so the legs flash red
 // with the rest of the hero.
-#include "app/winmain.h"
+#include "core/device.h"
 #include "gfx/skinmesh.h"
 #include "gfx/texture.h"
 

@@ -1,7 +1,7 @@
-// Texture loaders over the extension library, the damage tint and the attack point.
+// The damage tint of the hero's materials and the attack point.
 #include "gfx/texture.h"
 
-#include "app/winmain.h"
+#include "core/device.h"
 #include "math/gmath.h"
 #include "player/kunai.h"
 #include "player/laser.h"
@@ -13,21 +13,6 @@ int16_t sDammed = 0;
 D3DXCOLOR DefColor;
 D3DXCOLOR DefAmb;
 float AtRot = 0.0f;
-
-void LoadText(IDirect3DTexture9 **lpTex, const char *fname, int W, int H, unsigned long Color) {
-    if (W == 0) W = int(D3DX_DEFAULT);
-    if (H == 0) H = int(D3DX_DEFAULT);
-    // Sheets are cut by fixed rectangles, so they are taken texel for texel: no filter.
-    D3DXCreateTextureFromFileExA(GetDevice(), fname, UINT(W), UINT(H), 1, 0, D3DFMT_UNKNOWN,
-                                 D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, D3DCOLOR(Color),
-                                 nullptr, nullptr, lpTex);
-}
-
-void LoadText2(IDirect3DTexture9 **lpTex, const char *fname) {
-    D3DXCreateTextureFromFileExA(GetDevice(), fname, 0, 0, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                 D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
-                                 lpTex);
-}
 
 void SetDammaged(short Dam) {
     sDammed = Dam;

@@ -1,6 +1,7 @@
-// Texture loading for sprites and effects, the red damage tint of the hero's materials, and
-// the hero's attack point that every damageable thing tests against.
+// The billboard vertex, the red damage tint of the hero's materials, and the hero's attack
+// point that every damageable thing tests against. Texture loading itself sits in core/.
 #pragma once
+#include "core/texture_load.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx/d3dx9math.h"
 
@@ -20,12 +21,6 @@ extern int16_t sDammed;    // non-zero while the hero flashes red
 extern D3DXCOLOR DefColor; // the diffuse colour SetDammedMat replaced
 extern D3DXCOLOR DefAmb;   // the ambient colour SetDammedMat replaced
 extern float AtRot;        // the hero's heading in degrees
-
-// A sprite or effect texture of exactly W x H (0 takes the file's size) with an optional
-// colour key (0 none). A missing file leaves *lpTex null.
-void LoadText(IDirect3DTexture9 **lpTex, const char *fname, int W, int H, unsigned long Color);
-// A 32-bit texture at the file's size with its full mip chain (sky, globes, fire).
-void LoadText2(IDirect3DTexture9 **lpTex, const char *fname);
 
 void SetDammaged(short Dam);
 // Bracket one subset draw: SetDammedMat, SetMaterial, DrawSubset, SetDefMat. The pairs must

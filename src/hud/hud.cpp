@@ -1,6 +1,6 @@
 #include "hud/hud.h"
 
-#include "app/winmain.h"
+#include "core/device.h"
 #include "gfx/texture.h"
 #include "platform/d3dx/d3dx9sprite.h"
 

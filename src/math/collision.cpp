@@ -1,6 +1,6 @@
 #include "math/collision.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "math/gmath.h"
 #include "math/matrix.h"
 

@@ -1,6 +1,5 @@
 #include "math/steering.h"
 
-#include "app/gameloop.h"
 #include "math/collision.h"
 #include "math/gmath.h"
 #include "math/matrix.h"
@@ -76,20 +75,4 @@ void Booster(float *Boost) {
         *Boost += 0.05f;
         if (*Boost > -0.1f) *Boost = 0.0f;
     }
-}
-
-float VecSubArg(D3DXMATRIX mPos, D3DXVECTOR3 vBillPos) {
-    D3DXMATRIX m = mPos;
-    m._41 = m._42 = m._43 = 0.0f;
-    D3DXVECTOR3 ahead(0.0f, 0.0f, 10.0f), P, Q;
-    D3DXVec3TransformCoord(&P, &ahead, &m);
-    D3DXMATRIX mBill;
-    GetBillBoardRot(&mBill, vBillPos);
-    D3DXVec3TransformCoord(&Q, &ahead, &mBill);
-    Vec3Normal(&P, P);
-    Vec3Normal(&Q, Q);
-    float c = Vec3Dot(Q, P);
-    if (c > 1.0f) c = 1.0f;
-    if (c < -1.0f) c = -1.0f;
-    return gm::acosf(c) * gm::RadToDeg;
 }

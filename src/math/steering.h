@@ -26,6 +26,3 @@ void Booster(float *Boost);
 inline void Booster(float &Boost) {
     Booster(&Boost);
 }
-// Angle (degrees) between mPos's forward axis and the camera-facing direction of a
-// billboard at vBillPos.
-float VecSubArg(D3DXMATRIX mPos, D3DXVECTOR3 vBillPos);

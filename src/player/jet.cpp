@@ -1,6 +1,6 @@
 #include "player/jet.h"
 
-#include "app/winmain.h"
+#include "core/device.h"
 #include "effects/attack_effect.h"
 #include "gfx/texture.h"
 

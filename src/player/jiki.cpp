@@ -1,6 +1,6 @@
 #include "player/jiki.h"
 
-#include "app/input.h"
+#include "core/input.h"
 #include "audio/sound.h"
 #include "effects/smoke.h"
 #include "math/collision.h"

@@ -1,6 +1,6 @@
 // Loading and drawing the hero: eight rigid body meshes, three skinned leg meshes, the held
 // weapon, the condition band round his head and the bursts of his death.
-#include "app/winmain.h"
+#include "core/device.h"
 #include "effects/circle.h"
 #include "enemy/enemy_weapon.h"
 #include "gfx/exfile.h"

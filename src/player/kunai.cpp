@@ -1,7 +1,7 @@
 #include "player/kunai.h"
 
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "gfx/exfile.h"
 #include "math/collision.h"
 #include "math/gmath.h"

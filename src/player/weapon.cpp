@@ -1,7 +1,7 @@
 #include "player/weapon.h"
 
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "audio/sound.h"
 #include "effects/power.h"
 #include "gfx/texture.h"

@@ -1,5 +1,7 @@
 #include "stage/camera.h"
-#include "app/winmain.h"
+#include "boss/stage_boss.h"
+#include "core/device.h"
+#include "math/gmath.h"
 #include "math/matrix.h"
 #include "math/steering.h"
 
@@ -164,4 +166,39 @@ void SetViewport(D3DVIEWPORT9 v, int x, int y, int w, int h) {
     v.MinZ = 0.0f;
     v.MaxZ = 1.0f;
     GetDevice()->SetViewport(&v);
+}
+
+void GetBillBoardRot(D3DXMATRIX *mRot, D3DXVECTOR3 BillPos) {
+    D3DXVECTOR3 vEye = D3DXVECTOR3(0.0f, 2.3f, -4.5f) + Cam.vShift;
+    if (Cam.sLock == 0) {
+        D3DXVec3TransformCoord(&vEye, &vEye, &Cam.mCam);
+    } else {
+        // The same eye OMC_Set gives while locked on.
+        vEye.z -= 1.0f;
+        D3DXMATRIX mTurn, m;
+        GetLockRot(&mTurn, StageBossPos());
+        D3DXMatrixMultiply(&m, &mTurn, &Cam.mCam);
+        D3DXVec3TransformCoord(&vEye, &vEye, &m);
+    }
+    D3DXMATRIX mLook;
+    D3DXVECTOR3 vUp(0.0f, 1.0f, 0.0f);
+    D3DXMatrixLookAtLH(&mLook, &vEye, &BillPos, &vUp);
+    D3DXMatrixInverse(mRot, nullptr, &mLook);
+    mRot->_41 = mRot->_42 = mRot->_43 = 0.0f;
+}
+
+float VecSubArg(D3DXMATRIX mPos, D3DXVECTOR3 vBillPos) {
+    D3DXMATRIX m = mPos;
+    m._41 = m._42 = m._43 = 0.0f;
+    D3DXVECTOR3 ahead(0.0f, 0.0f, 10.0f), P, Q;
+    D3DXVec3TransformCoord(&P, &ahead, &m);
+    D3DXMATRIX mBill;
+    GetBillBoardRot(&mBill, vBillPos);
+    D3DXVec3TransformCoord(&Q, &ahead, &mBill);
+    Vec3Normal(&P, P);
+    Vec3Normal(&Q, Q);
+    float c = Vec3Dot(Q, P);
+    if (c > 1.0f) c = 1.0f;
+    if (c < -1.0f) c = -1.0f;
+    return gm::acosf(c) * gm::RadToDeg;
 }

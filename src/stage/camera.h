@@ -30,3 +30,8 @@ void GetLockRot(D3DXMATRIX *out, D3DXVECTOR3 vLock);
 D3DXMATRIX *GetCamMat(D3DXMATRIX *out);
 // Fills the viewport's rectangle (depth 0..1) and sets it on the device.
 void SetViewport(D3DVIEWPORT9 v, int x, int y, int w, int h);
+// A pure rotation that turns a billboard at BillPos toward the camera eye.
+void GetBillBoardRot(D3DXMATRIX *mRot, D3DXVECTOR3 BillPos);
+// Angle (degrees) between mPos's forward axis and the camera-facing direction of a
+// billboard at vBillPos.
+float VecSubArg(D3DXMATRIX mPos, D3DXVECTOR3 vBillPos);

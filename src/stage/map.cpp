@@ -1,6 +1,6 @@
 #include "stage/map.h"
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "gfx/texture.h"
 #include "math/collision.h"
 #include "math/matrix.h"

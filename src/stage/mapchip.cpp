@@ -1,5 +1,5 @@
 #include "stage/mapchip.h"
-#include "app/winmain.h"
+#include "core/device.h"
 #include "gfx/texture.h"
 #include "math/matrix.h"
 #include "math/steering.h"

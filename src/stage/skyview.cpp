@@ -1,6 +1,6 @@
 #include "stage/skyview.h"
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "boss/boss.h"
 #include "enemy/enemy.h"
 #include "enemy/hole.h"

@@ -1,4 +1,5 @@
 #include "app/winmain.h"
+#include "core/device.h"
 #include "platform/d3d9/platform_hooks.h"
 #include "platform/win/hooks.h"
 #include "platform/win/window.h"

@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/winmain.h"
 #include "platform/win/hooks.h"
 #include "platform/win/window.h"

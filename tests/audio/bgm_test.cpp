@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "core/globals.h"
 #include "audio/bgm.h"
 #include "audio/sound_data.h"
 #include "platform/sound/mci.h"

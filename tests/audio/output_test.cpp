@@ -1,5 +1,5 @@
 // What the game's sound calls really put out, captured from OpenAL Soft's file backend.
-#include "app/globals.h"
+#include "core/globals.h"
 #include "audio/bgm.h"
 #include "audio/sound.h"
 #include "audio/sound_data.h"

@@ -2,6 +2,8 @@
 // the boss drops into the arena once every slot is free and the alarm has ended.
 #include "boss_fixture.h"
 
+#include "app/gameloop.h"
+
 #include "audio/sound.h"
 
 namespace {

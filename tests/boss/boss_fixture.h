@@ -1,9 +1,8 @@
 // A stage-1 boss battle on the headless device: the generated Data folder, the shared device
 // that start-up makes, every mouse slot unused and the boss loaded at its start.
 #pragma once
-#include "app/gameloop.h"
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "boss/boss.h"
 #include "boss/boss1.h"
 #include "effects/spark.h"

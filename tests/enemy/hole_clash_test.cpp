@@ -1,5 +1,5 @@
 // Mouse holes (placing, spawning, damage, fading) and the hit sparks.
-#include "app/globals.h"
+#include "core/globals.h"
 #include "enemy/clash.h"
 #include "enemy/hole.h"
 #include "gfx/drawing_fixture.h"

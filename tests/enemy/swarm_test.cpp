@@ -1,6 +1,6 @@
 // One mouse at a time on prepared slots: spawning, the hop and leap arcs, roaming steps,
 // walls, blows and knock-outs, keeping apart, the tilt onto props, and the stage load.
-#include "app/globals.h"
+#include "core/globals.h"
 #include "enemy/enemy.h"
 #include "enemy/hole.h"
 #include "app/gameloop.h"

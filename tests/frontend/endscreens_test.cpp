@@ -1,4 +1,3 @@
-#include "app/gameloop.h"
 #include "boss/boss.h"
 #include "frontend/endscreens.h"
 #include "frontend/result.h"

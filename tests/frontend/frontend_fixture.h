@@ -3,10 +3,10 @@
 #pragma once
 #include "save_fixture.h"
 
-#include "app/fade.h"
-#include "app/globals.h"
-#include "app/input.h"
-#include "app/winmain.h"
+#include "core/fade.h"
+#include "core/globals.h"
+#include "core/input.h"
+#include "core/device.h"
 #include "platform/d3dx/d3dx9core.h"
 #include "platform/win/hooks.h"
 #include "platform/win/window.h"

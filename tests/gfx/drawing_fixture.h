@@ -1,7 +1,7 @@
 // A device for the drawing tests, headless (draw log) or on GL (pixels read back), with the
 // game's shared globals pointed at it the way start-up does, plus small picture fixtures.
 #pragma once
-#include "app/winmain.h"
+#include "core/device.h"
 #include "platform/d3d9/platform_hooks.h"
 #include "platform/d3dx/d3dx9core.h"
 #include "platform/win/files.h"

@@ -1,8 +1,8 @@
 // The screen fade: its modes step by step, the request rules, and the veil it draws.
 #include "gfx/drawing_fixture.h"
 
-#include "app/fade.h"
-#include "app/globals.h"
+#include "core/fade.h"
+#include "core/globals.h"
 
 namespace {
 

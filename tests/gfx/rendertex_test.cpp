@@ -2,7 +2,7 @@
 // RenderingTex draws, the states it leaves, and releasing.
 #include "gfx/drawing_fixture.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "gfx/rendertex.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The hero on his own: the record, the weapons and the camera reset as a stage load leaves
 // them, with the keyboard replaced by a set of held logical keys.
 #pragma once
-#include "app/globals.h"
-#include "app/input.h"
+#include "core/globals.h"
+#include "core/input.h"
 #include "platform/win/hooks.h"
 #include "platform/win/window.h"
 #include "platform/win/winapi.h"

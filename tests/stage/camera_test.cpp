@@ -2,8 +2,7 @@
 // of view while boosting, the camera effects that freeze play, and the lock-on eye.
 #include "stage/camera.h"
 
-#include "app/gameloop.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "boss/boss.h"
 #include "math/matrix.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "gfx/drawing_fixture.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "platform/win/files.h"
 #include "stage/map.h"
 

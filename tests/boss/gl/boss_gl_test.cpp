@@ -4,8 +4,7 @@
 // its afro globe and its effects must show.
 #include "gfx/drawing_fixture.h"
 
-#include "app/gameloop.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "boss/boss.h"
 #include "boss/boss1.h"
 #include "effects/attack_effect.h"

@@ -2,7 +2,7 @@
 // each expression, and the puff. Each picture is saved under <build>/drawing_shots.
 #include "gfx/drawing_fixture.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "enemy/enemy.h"
 #include "enemy/enemy_weapon.h"
 #include "effects/attack_effect.h"

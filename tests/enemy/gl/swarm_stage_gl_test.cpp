@@ -5,7 +5,7 @@
 #include "gfx/drawing_fixture.h"
 
 #include "app/gameloop.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "effects/attack_effect.h"
 #include "effects/circle.h"
 #include "enemy/clash.h"

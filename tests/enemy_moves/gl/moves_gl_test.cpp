@@ -5,7 +5,7 @@
 
 #include "../moves_fixture.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "effects/attack_effect.h"
 #include "enemy/enemy_weapon.h"
 #include "math/matrix.h"

@@ -2,8 +2,8 @@
 // game over, stage clear, ending), opened directly on the GL device and read back.
 #include "gfx/drawing_fixture.h"
 
-#include "app/fade.h"
-#include "app/globals.h"
+#include "core/fade.h"
+#include "core/globals.h"
 #include "frontend/endscreens.h"
 #include "frontend/result.h"
 #include "frontend/scene.h"

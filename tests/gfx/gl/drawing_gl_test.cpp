@@ -3,8 +3,8 @@
 // Each scene is also saved as a PNG under <build>/drawing_shots for a person to look at.
 #include "gfx/drawing_fixture.h"
 
-#include "app/fade.h"
-#include "app/globals.h"
+#include "core/fade.h"
+#include "core/globals.h"
 #include "gfx/rendertex.h"
 #include "gfx/texture.h"
 

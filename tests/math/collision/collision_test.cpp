@@ -1,5 +1,5 @@
 // Stage clamps, ray probes, push-out boxes and the steering helpers.
-#include "app/globals.h"
+#include "core/globals.h"
 #include "gfx/drawing_fixture.h"
 #include "math/collision.h"
 #include "math/steering.h"

@@ -4,7 +4,7 @@
 // person to look at; the checks read pixels at chosen places.
 #include "gfx/drawing_fixture.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "math/matrix.h"
 #include "platform/win/files.h"
 #include "stage/battery.h"

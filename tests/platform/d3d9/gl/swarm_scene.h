@@ -4,7 +4,7 @@
 // in the bronze, silver or gold metal pass (camera-space-normal texture coordinates through a
 // texture matrix). Used by the batching tests and the frame benchmark.
 #pragma once
-#include "app/winmain.h"
+#include "core/device.h"
 #include "gfx/cel.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx/d3dx9math.h"

@@ -1,10 +1,10 @@
 // The screen fade. Modes 1..3 hold a fixed veil (3 dims the paused game), 4 fades in by 2 a
 // frame (255 to 0 in 128 frames), 5 fades out by 2 a frame and reports full black.
-#include "app/fade.h"
+#include "core/fade.h"
 
-#include "app/globals.h"
-#include "app/winmain.h"
-#include "gfx/texture.h"
+#include "core/globals.h"
+#include "core/device.h"
+#include "core/texture_load.h"
 #include "platform/d3dx/d3dx9sprite.h"
 
 int16_t FAlpha = 0;

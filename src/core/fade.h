@@ -7,7 +7,7 @@
 extern int16_t FAlpha;            // veil alpha 0..255, kept when a mode ends
 extern int16_t FColor;            // veil colour: 0 black, 1 white
 extern IDirect3DTexture9 *lpFade; // the 1 x 1 veil texel
-// UseFade (the mode) is one of the shared flags of app/globals.h.
+// UseFade (the mode) is one of the shared flags of core/globals.h.
 
 // Mode 6 switches the fade off; 1..5 are taken only when no mode runs, or a fade in (4)
 // during a fade-out (5).

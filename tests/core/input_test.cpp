@@ -1,4 +1,4 @@
-#include "app/input.h"
+#include "core/input.h"
 #include "platform/input/hooks.h"
 #include "platform/win/hooks.h"
 #include "platform/win/window.h"

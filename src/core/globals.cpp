@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "core/globals.h"
 
 int16_t NowPlaying = 0;
 int16_t GameMode = 0;

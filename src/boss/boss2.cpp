@@ -1,7 +1,7 @@
 #include "boss/boss2.h"
 #include "boss/boss2_states.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "audio/sound.h"
 #include "effects/attack_effect.h"
 #include "enemy/globe.h"

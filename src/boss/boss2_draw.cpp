@@ -2,8 +2,8 @@
 // flash, the sparks and the bubbles in the additive pass.
 #include "boss/boss2_states.h"
 
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "effects/spark.h"
 #include "enemy/globe.h"
 #include "gfx/texture.h"

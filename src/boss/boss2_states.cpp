@@ -1,7 +1,7 @@
 // Boss 2's states: roaming and choosing, and each attack from its start to its end.
 #include "boss/boss2_states.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "effects/spark.h"
 #include "enemy/enemy_weapon.h"
 #include "math/collision.h"

@@ -2,7 +2,7 @@
 // hands to the stage's collision, the harm both ways, the drill's ribbon and the sounds.
 #include "boss/boss3_states.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "audio/sound.h"
 #include "effects/attack_effect.h"
 #include "enemy/globe.h"

@@ -3,9 +3,9 @@
 // fires and the sparks of its thunderbolts.
 #include "boss/boss3_states.h"
 
-#include "app/gameloop.h"
-#include "app/globals.h"
-#include "app/winmain.h"
+#include "stage/camera.h"
+#include "core/globals.h"
+#include "core/device.h"
 #include "effects/attack_effect.h"
 #include "effects/spark.h"
 #include "enemy/globe.h"

@@ -2,7 +2,7 @@
 // and the death.
 #include "boss/boss3_states.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "audio/sound.h"
 #include "effects/spark.h"
 #include "enemy/enemy_weapon.h"

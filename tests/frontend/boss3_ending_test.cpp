@@ -1,8 +1,7 @@
 // The end of the game: the warship's death plays out on stage 3, the stage fades into the
 // result screen, the player types his initials into the ranking, the ending follows, and
 // boost goes back to the title.
-#include "app/gameloop.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "boss/stage_boss.h"
 #include "enemy/enemy.h"
 #include "frontend/result.h"

@@ -4,7 +4,7 @@
 // where the boss and its effects must show.
 #include "gfx/drawing_fixture.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "boss/boss2.h"
 #include "boss/boss2_states.h"
 #include "effects/attack_effect.h"

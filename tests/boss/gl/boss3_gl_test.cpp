@@ -4,8 +4,7 @@
 // pixels where the ship, its captain and each attack must show.
 #include "gfx/drawing_fixture.h"
 
-#include "app/gameloop.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "boss/boss3_states.h"
 #include "effects/attack_effect.h"
 #include "effects/circle.h"

@@ -3,7 +3,7 @@
 //
 //   playthrough --data BUILD_DIR --out whole_game.keys [--seed S] [--jobs N]
 //               [--normal] [--initials ABC] [--prefix OLD.keys --prefix-frames N]
-//               [--stop-scene S] [--max-frames N]
+//               [--stop-scene S] [--max-frames N] [--developer --stage N]
 //
 // With --prefix the first N frames replay an earlier script unchanged (the game is the same
 // for the same keys), and the player takes over from there: a change late in the game only
@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,6 +34,8 @@ struct Settings {
     std::string data, out, prefix, initials = "WIN";
     unsigned seed = 1;
     bool powerful = true;
+    bool developer = false; // developer mode from the configuration file, G for the holes
+    std::string stage;      // where a new game begins, when not stage 1
     long prefixFrames = 0;
     long maxFrames = 60000;
     long step = 60; // frames played between decisions
@@ -55,7 +58,7 @@ uint32_t PrefixKeys(long frame) {
     for (const qm::KeyRange &r : g_prefix)
         if (frame >= r.from && frame <= r.to)
             for (int vk : r.vkeys)
-                for (int b = 0; b < 11; ++b)
+                for (int b = 0; b < kKeyCount; ++b)
                     if (qm::VirtualKeyOfScriptName(kKeyNames[b]) == vk) keys |= 1u << b;
     return keys;
 }
@@ -95,7 +98,7 @@ bool KeyDown(int vk) {
         g_lastFrame = frame;
         OnFrame(frame);
     }
-    for (int b = 0; b < 11; ++b)
+    for (int b = 0; b < kKeyCount; ++b)
         if ((g_keys & (1u << b)) && qm::VirtualKeyOfScriptName(kKeyNames[b]) == vk) return true;
     return false;
 }
@@ -107,6 +110,10 @@ bool ParseArgs(int argc, char **argv) {
         const char *v = nullptr;
         if (a == "--normal") {
             g_set.powerful = false;
+            continue;
+        }
+        if (a == "--developer") {
+            g_set.developer = true;
             continue;
         }
         if (!(v = next())) return false;
@@ -132,6 +139,8 @@ bool ParseArgs(int argc, char **argv) {
             g_set.stopScene = std::atoi(v);
         else if (a == "--max-frames")
             g_set.maxFrames = std::atol(v);
+        else if (a == "--stage")
+            g_set.stage = v;
         else
             return false;
     }
@@ -146,7 +155,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: playthrough --data BUILD_DIR --out FILE [--seed S] [--jobs N]"
                              " [--horizon F] [--step F] [--normal] [--initials ABC]"
                              " [--prefix FILE --prefix-frames N] [--stop-scene S]"
-                             " [--max-frames N]\n");
+                             " [--max-frames N] [--developer] [--stage N]\n");
         return 2;
     }
     if (!g_set.prefix.empty()) {
@@ -166,19 +175,28 @@ int main(int argc, char **argv) {
     if (!::mkdtemp(home)) return 1;
     ::setenv("XDG_DATA_HOME", home, 1);
     ::setenv("ALSOFT_DRIVERS", "none", 1);
+    if (g_set.developer) {
+        // The configuration file as the game writes it: windowed, game mode 2.
+        const std::filesystem::path folder = std::filesystem::path(home) / "quillmoor";
+        std::filesystem::create_directories(folder);
+        std::ofstream cfg(folder / "config.dat", std::ios::binary);
+        cfg.write("\0\0\2\0", 4);
+    }
 
     const std::string seed = std::to_string(g_set.seed);
-    const char *args[] = {"quillmoor", "--headless",       "--seed",   seed.c_str(),
-                          "--data",    g_set.data.c_str(), "--record", g_set.out.c_str()};
+    std::vector<const char *> args = {"quillmoor",  "--headless",     "--seed",
+                                      seed.c_str(), "--data",         g_set.data.c_str(),
+                                      "--record",   g_set.out.c_str()};
+    if (!g_set.stage.empty()) args.insert(args.end(), {"--stage", g_set.stage.c_str()});
     qm::Options options;
     std::string error;
-    if (!qm::ParseOptions(int(sizeof args / sizeof *args), const_cast<char **>(args), options,
-                          error) ||
+    if (!qm::ParseOptions(int(args.size()), const_cast<char **>(args.data()), options, error) ||
         !qm::StartAutomation(options)) {
         std::fprintf(stderr, "playthrough: %s\n", error.c_str());
         return 2;
     }
     Player player(g_set.powerful, g_set.initials);
+    player.developer = g_set.developer;
     g_player = &player;
     qm::SetControllersDisabled(true);
     qm::SetKeyStateSource(KeyDown);

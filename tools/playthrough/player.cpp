@@ -10,8 +10,8 @@
 
 namespace playthrough {
 
-const char *const kKeyNames[11] = {"up",   "down", "left", "right", "attack", "boost",
-                                   "view", "lock", "prev", "next",  "pause"};
+const char *const kKeyNames[kKeyCount] = {"up",   "down", "left", "right", "attack", "boost",
+                                          "view", "lock", "prev", "next",  "pause",  "g"};
 
 namespace {
 
@@ -70,7 +70,7 @@ uint32_t Player::Menus(const View &v) {
         }
         // The drum is read only once the title has loaded itself (its first frame resets it).
         if (!TInit || sti.Turning || !released) return 0;
-        if (sti.Select != (powerful_ && !configured_ ? 1 : 0)) return kRight;
+        if (sti.Select != (powerful_ && !developer && !configured_ ? 1 : 0)) return kRight;
         return kAttack;
     case 6: // options: the game-mode row, powerful hero, leave with attack (saves)
         if (!OptionUp || !released || KeyLock) return 0;
@@ -163,6 +163,7 @@ uint32_t Player::Stage(const View &v) {
     const HoleView *hole = nullptr;
     for (const HoleView &h : v.holes)
         if (h.alive && (!hole || DistXZ(v.hero, h.pos) < DistXZ(v.hero, hole->pos))) hole = &h;
+    if (hole && developer) return kG;
     uint32_t steer = 0;
     if (hole) {
         steer = Steer(v, hole->pos, 1.0f);

@@ -13,9 +13,10 @@ namespace playthrough {
 // The keys of one frame, as the key script names them.
 constexpr uint32_t kUp = 1u << 0, kDown = 1u << 1, kLeft = 1u << 2, kRight = 1u << 3,
                    kAttack = 1u << 4, kBoost = 1u << 5, kView = 1u << 6, kLock = 1u << 7,
-                   kPrev = 1u << 8, kNext = 1u << 9, kPause = 1u << 10;
+                   kPrev = 1u << 8, kNext = 1u << 9, kPause = 1u << 10, kG = 1u << 11;
 // Script name of each bit, in bit order.
-extern const char *const kKeyNames[11];
+constexpr int kKeyCount = 12;
+extern const char *const kKeyNames[kKeyCount];
 
 // How the hero is played on a stage; the search tries variations of these.
 struct Style {
@@ -46,6 +47,9 @@ class Player {
 
     Style style;
     Detour detour;
+    // Developer mode is set in the configuration file: the options are left alone and the
+    // holes of a stage are knocked down with the G key.
+    bool developer = false;
     // The whole game is done: the title came back after the ending.
     bool Finished() const { return finished_; }
 

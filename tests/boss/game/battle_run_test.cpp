@@ -1,7 +1,9 @@
-// The boss battle in the real program: developer mode's G key destroys the holes of stage 1,
-// the alarm sounds, the boss's mice run to it and burst, and the boss drops into the arena.
+// The boss battles in the real program. Developer mode's G key destroys the holes of a stage,
+// the alarm sounds, the boss's mice run to it and burst, and the boss drops into the arena;
+// on stage 2 a recorded fight beats the hovering mouse and the game goes on to stage 3.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +19,9 @@ namespace {
 
 using Frame = std::map<std::string, std::string>;
 
+// `extra` are more options for the run (a stage to begin at).
 std::vector<Frame> Play(const fs::path &dir, const std::string &keys, int frames,
-                        const std::string &extra = "") {
+                        const std::string &extra = "", unsigned seed = 5) {
     fs::create_directories(dir / "home" / "quillmoor");
     {
         // Developer mode in the configuration file: window, game mode 2.
@@ -29,11 +32,12 @@ std::vector<Frame> Play(const fs::path &dir, const std::string &keys, int frames
         k << keys;
     }
     fs::path trace = dir / "trace.txt";
-    std::string cmd = "XDG_DATA_HOME='" + (dir / "home").string() +
-                      "' '" QM_GAME_EXE "' --headless --seed 5 --data '" QM_DATA_DIR "' --frames " +
-                      std::to_string(frames) + " " + extra + " --input '" +
-                      (dir / "keys.txt").string() + "' --trace '" + trace.string() + "' > '" +
-                      (dir / "log.txt").string() + "' 2>&1";
+    // No sound device: the alarm before a battle then lasts a fixed number of frames.
+    std::string cmd = "ALSOFT_DRIVERS=none XDG_DATA_HOME='" + (dir / "home").string() +
+                      "' '" QM_GAME_EXE "' --headless --seed " + std::to_string(seed) +
+                      " --data '" QM_DATA_DIR "' --frames " + std::to_string(frames) + " " + extra +
+                      " --input '" + (dir / "keys.txt").string() + "' --trace '" + trace.string() +
+                      "' > '" + (dir / "log.txt").string() + "' 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::vector<Frame> out;
     std::ifstream t(trace);
@@ -107,6 +111,78 @@ TEST(BattleRun, the_g_key_brings_the_warship_down_into_stage_3) {
         ASSERT_EQ(frames[k]["bpos"], "337.000,0.150,377.000") << "frame " << k;
         ASSERT_EQ(frames[k]["boss"], "3");
     }
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The stage-2 fight from a recorded script: developer mode, a new game at stage 2, G at the
+// first frame of play; the automatic player's keys beat the hovering mouse without dying and
+// leave the stage-clear screen with attack, and stage 3 loads and runs.
+TEST(BattleRun, beating_the_hovering_mouse_clears_stage_2_into_stage_3) {
+    fs::path dir = fs::temp_directory_path() / ("qm_stage2_end_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    std::ifstream in(fs::path(QM_SOURCE_DIR) / "tests" / "boss" / "game" / "data" /
+                     "stage_two_end.keys");
+    std::stringstream script;
+    script << in.rdbuf();
+    unsigned seed = 0;
+    ASSERT_EQ(std::sscanf(script.str().c_str(), "%*[^\n]\n# seed %u", &seed), 1);
+    // The attack leaving the stage-clear screen is at 1974; the loading screen takes 51.
+    const int kFrames = 2150;
+    auto frames = Play(dir, script.str(), kFrames, "--stage 2", seed);
+    ASSERT_EQ(frames.size(), size_t(kFrames));
+
+    std::vector<int> scenes;
+    for (Frame &f : frames)
+        if (scenes.empty() || scenes.back() != std::stoi(f["scene"]))
+            scenes.push_back(std::stoi(f["scene"]));
+    // Title, loading, stage 2, stage clear, loading, stage 3.
+    ASSERT_EQ(scenes, (std::vector<int>{0, 8, 2, 11, 8, 3}));
+
+    size_t clear = 0, s3 = 0;
+    int lastFlag = 0, lastHp = 100, holesAtStart = -1;
+    std::vector<int> flags;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        Frame &f = frames[i];
+        const int scene = std::stoi(f["scene"]);
+        if (scene == 11 && !clear) clear = i;
+        if (scene == 3 && !s3) s3 = i;
+        if (scene == 1 || scene == 2 || scene == 3) {
+            ASSERT_GE(std::stoi(f["st"]), 0) << "the hero died at frame " << i;
+        }
+        if (scene != 2) continue;
+        if (holesAtStart < 0) holesAtStart = std::stoi(f["holes"]);
+        // The battle only moves on, and the hit points only fall.
+        const int flag = std::stoi(f["boss"]), hp = std::stoi(f["bhp"]);
+        ASSERT_GE(flag, lastFlag) << "frame " << i;
+        ASSERT_LE(hp, lastHp) << "frame " << i;
+        if (flags.empty() || flags.back() != flag) flags.push_back(flag);
+        if (flag >= 3) {
+            EXPECT_EQ(flag >= 4, hp == 0) << "beaten exactly at 0, frame " << i;
+        }
+        lastFlag = flag;
+        lastHp = hp;
+    }
+    EXPECT_EQ(holesAtStart, 5);
+    // Waiting, alarm, the mice running in, the fight, beaten, then its closing fade (the
+    // states between last a frame or end with the scene).
+    ASSERT_GE(flags.size(), 5u);
+    EXPECT_EQ(std::vector<int>(flags.begin(), flags.begin() + 5),
+              (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(frames[clear - 1]["fade"].substr(0, 2), "5/") << "the boss's fade-out ends the stage";
+    EXPECT_EQ(frames[clear]["ko"], frames[clear - 1]["ko"]) << "the knock-outs go to the score";
+
+    // Stage 3 starts afresh and plays: a full hero, its one hole, a hundred mice, the
+    // warship waiting with its 300 points, and time going by.
+    ASSERT_GT(s3, clear);
+    Frame &first3 = frames[s3];
+    EXPECT_EQ(first3["hp"], "500");
+    EXPECT_EQ(first3["holes"], "1");
+    EXPECT_EQ(first3["mice"], "100");
+    EXPECT_EQ(first3["boss"], "0");
+    EXPECT_EQ(first3["bhp"], "300");
+    EXPECT_EQ(first3["ko"], "0");
+    EXPECT_GE(frames.size() - s3, 100u) << "stage 3 is played, not just shown";
+    EXPECT_EQ(frames.back()["scene"], "3");
     if (!HasFailure()) fs::remove_all(dir);
 }
 

@@ -21,8 +21,15 @@ std::unique_ptr<QmWindow> g_window;
 // The desktop is a record of its own so GetWindowRect can answer for it.
 QmWindow g_desktop;
 
+// SDL's own messages go to stderr in the game's voice, one line each, at the priorities SDL
+// keeps by default (only its errors).
+void SdlLogLine(void *, int, SDL_LogPriority, const char *message) {
+    std::fprintf(stderr, "quillmoor: SDL: %s\n", message);
+}
+
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    SDL_LogSetOutputFunction(SdlLogLine, nullptr);
     // Closing the window asks the game first (WM_CLOSE); it must not end the program by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

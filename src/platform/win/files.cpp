@@ -106,12 +106,16 @@ bool IsSavePath(const char *winPath) {
            ::strcasecmp(parts[1].c_str(), "Save") == 0;
 }
 
-std::string SaveFolder() {
+namespace {
+// $<xdgVariable>/quillmoor, or ~/<homeFallback>/quillmoor, created when missing; `what`
+// names the folder in the one report of a failure.
+std::string PlayerFolder(const char *xdgVariable, const char *homeFallback, const char *what,
+                         bool &told) {
     std::string base;
-    if (const char *x = std::getenv("XDG_DATA_HOME"); x && *x) {
+    if (const char *x = std::getenv(xdgVariable); x && *x) {
         base = x;
     } else if (const char *h = std::getenv("HOME"); h && *h) {
-        base = std::string(h) + "/.local/share";
+        base = std::string(h) + "/" + homeFallback;
     } else {
         base = ".";
     }
@@ -119,13 +123,23 @@ std::string SaveFolder() {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) {
-        static bool told = false;
         if (!told)
-            std::fprintf(stderr, "quillmoor: cannot create the save folder %s\n", folder.c_str());
+            std::fprintf(stderr, "quillmoor: cannot create the %s %s\n", what, folder.c_str());
         told = true;
         return {};
     }
     return folder;
+}
+} // namespace
+
+std::string SaveFolder() {
+    static bool told = false;
+    return PlayerFolder("XDG_DATA_HOME", ".local/share", "save folder", told);
+}
+
+std::string ConfigFolder() {
+    static bool told = false;
+    return PlayerFolder("XDG_CONFIG_HOME", ".config", "settings folder", told);
 }
 
 std::string ResolveSavePath(const char *winPath) {

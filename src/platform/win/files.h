@@ -24,6 +24,10 @@ bool IsSavePath(const char *winPath);
 // created when missing. Empty when no folder can be made.
 std::string SaveFolder();
 
+// The player's settings folder ($XDG_CONFIG_HOME/quillmoor, default ~/.config/quillmoor),
+// created when missing. Empty when no folder can be made.
+std::string ConfigFolder();
+
 // Real path of a save file ("Data\Save\config.dat" -> <SaveFolder>/config.dat).
 std::string ResolveSavePath(const char *winPath);
 

@@ -12,6 +12,14 @@ namespace qm {
 void SetKeyStateSource(std::function<bool(int vKey)> source);
 bool HasKeyStateSource();
 
+// Key bindings: the keyboard key (an SDL key code) that GetAsyncKeyState reads for a virtual
+// key from now on; SDLK_UNKNOWN (0) gives the virtual key its own key back.
+void BindVirtualKey(int vKey, int sdlKeycode);
+// The SDL key code of a key as SDL names it ("Z", "Up", "Space", "Left Shift", "Keypad 8";
+// any case), 0 for a name that is no key.
+int KeycodeOfName(const std::string &name);
+std::string NameOfKeycode(int sdlKeycode);
+
 // Replaces the clock behind timeGetTime (tests of the frame pacing). Empty restores it.
 void SetClockSource(std::function<DWORD()> clock);
 

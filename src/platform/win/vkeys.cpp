@@ -1,11 +1,44 @@
 #include "platform/win/vkeys.h"
 #include "platform/win/wintypes.h"
 
+#include "platform/win/hooks.h"
+
 #include <SDL.h>
+
+#include <map>
 
 namespace qm {
 
+namespace {
+// Keys the player moved: virtual key -> SDL key code of the key that stands for it now.
+std::map<int, int> &Bindings() {
+    static std::map<int, int> bindings;
+    return bindings;
+}
+} // namespace
+
+void BindVirtualKey(int vKey, int sdlKeycode) {
+    if (sdlKeycode == SDLK_UNKNOWN)
+        Bindings().erase(vKey);
+    else
+        Bindings()[vKey] = sdlKeycode;
+}
+
+int KeycodeOfName(const std::string &name) {
+    if (name.empty()) return 0;
+    // Needs no video system: the names are SDL's own table (the layout is consulted only
+    // when the key is read).
+    return int(SDL_GetKeyFromName(name.c_str()));
+}
+
+std::string NameOfKeycode(int sdlKeycode) {
+    return SDL_GetKeyName(SDL_Keycode(sdlKeycode));
+}
+
 int ScancodeOfVirtualKey(int vKey) {
+    // A moved key is found by its name on the keyboard's layout.
+    if (auto it = Bindings().find(vKey); it != Bindings().end())
+        return int(SDL_GetScancodeFromKey(SDL_Keycode(it->second)));
     if (vKey >= 'A' && vKey <= 'Z') return SDL_SCANCODE_A + (vKey - 'A');
     if (vKey >= '1' && vKey <= '9') return SDL_SCANCODE_1 + (vKey - '1');
     switch (vKey) {

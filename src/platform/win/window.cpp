@@ -188,6 +188,7 @@ namespace qm {
 void SetFullscreen(HWND hwnd, bool fullscreen) {
     if (!hwnd) return;
     hwnd->fullscreen = fullscreen;
-    if (hwnd->sdl) SDL_SetWindowFullscreen(hwnd->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (hwnd->sdl)
+        SDL_SetWindowFullscreen(hwnd->sdl, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 } // namespace qm

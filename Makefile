@@ -11,7 +11,8 @@ PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libepoxy-dev libopenal-dev libmpg123-dev libfreetype-dev libstb-dev \
 	libjpeg62-turbo-dev libpng-dev \
 	fonts-ipaexfont-gothic fonts-dejavu-core libmp3lame-dev libgtest-dev libbenchmark-dev \
-	xvfb xauth libgl1-mesa-dri mesa-utils-bin
+	xvfb xauth libgl1-mesa-dri mesa-utils-bin \
+	desktop-file-utils appstream
 
 # Only `make fuzz` needs clang and libFuzzer's runtime.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
@@ -23,7 +24,8 @@ XVFB := xvfb-run -a -s "-screen 0 1024x768x24"
 # GL tests draw with Mesa's software renderer so every machine gives the same pixels.
 GL_ENV := LIBGL_ALWAYS_SOFTWARE=1
 
-.PHONY: all deps configure build run test test-fast test-gl test-sanitize bench fuzz soak clean
+.PHONY: all deps configure build run test test-fast test-gl test-sanitize bench fuzz soak clean \
+	install uninstall screenshots
 
 all: build
 
@@ -92,6 +94,17 @@ fuzz: build
 	  -DQM_BUILD_BENCH=OFF -DQM_TEST_DATA_DIR=$(abspath $(BUILD))
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_all
 	fuzz/run.sh $(abspath $(FUZZ_BUILD)) $(abspath $(BUILD)) $(TIME)
+
+# make install [PREFIX=/usr/local] [DESTDIR=/staging]: the program, its Data, the menu entry,
+# the icon, the AppStream metadata and the man page. make uninstall [DESTDIR=...] removes
+# exactly the files the last install from this build put in place.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(abspath $(BUILD))/install_manifest.txt \
+	  -P cmake/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -75,7 +75,16 @@ void SetAssetRoot(const std::string &dir) {
 
 const std::string &AssetRoot() {
     std::string &r = RootStorage();
-    if (r.empty()) r = ExecutableFolder();
+    if (!r.empty()) return r;
+    // Built or unpacked, Data sits next to the program; installed, it is in the game's
+    // data folder, found by its path from the program's folder.
+    r = ExecutableFolder();
+#ifdef QM_DATA_FROM_BIN
+    std::error_code ec;
+    const std::string installed = r + "/" QM_DATA_FROM_BIN;
+    if (!fs::is_directory(r + "/Data", ec) && fs::is_directory(installed + "/Data", ec))
+        r = fs::path(installed).lexically_normal().string();
+#endif
     return r;
 }
 

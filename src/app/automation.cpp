@@ -167,6 +167,54 @@ bool ParseKeyScript(const std::string &text, std::vector<KeyRange> &out, std::st
     return true;
 }
 
+const std::vector<FlagHelp> &Flags() {
+    static const std::vector<FlagHelp> flags = {
+        {"--help", "", "print this help and exit"},
+        {"--version", "", "print the version and exit"},
+        {"--render-scale", "N",
+         "draw the 3D picture at N (1, 2, 3) times 640 x 480, or at the window's size\n"
+         "(window); overrides the settings file"},
+        {"--headless", "", "headless device, no window (sound still plays, if it can)"},
+        {"--frames", "N", "end after N frames (exit status 0)"},
+        {"--seed", "S", "seed the random generator with S instead of the timer"},
+        {"--unpaced", "", "run frames back to back (the default with --headless)"},
+        {"--input", "FILE", "replace the keyboard and controller with a key script"},
+        {"--record", "FILE", "write the keys held in every frame, and the seed, as a key script"},
+        {"--shot", "N:FILE.png",
+         "save the back buffer of frame N at the render scale (repeatable)"},
+        {"--trace", "FILE", "write one line per frame of the game's state"},
+        {"--stats", "FILE",
+         "write per-frame timings, draw counts, CPU time and page faults as CSV"},
+        {"--data", "DIR", "the folder that holds Data"},
+        {"--stage", "N", "a new game from the title begins at stage N (1-3)"},
+    };
+    return flags;
+}
+
+std::string UsageText() {
+    std::string out = "usage: quillmoor [OPTION]...\n"
+                      "Quillmoor, a 3D action game: a small hero against swarms of mice.\n"
+                      "Without options it is simply the game; the options below are for\n"
+                      "tests, demos, replays and benchmarks.\n\n";
+    for (const FlagHelp &f : Flags()) {
+        std::string head = std::string("  ") + f.flag;
+        if (*f.argument) head += std::string(" ") + f.argument;
+        head.resize(std::max<size_t>(head.size() + 2, 24), ' ');
+        // A meaning of two lines keeps its second under the first.
+        std::string meaning = f.meaning;
+        for (size_t nl = meaning.find('\n'); nl != std::string::npos; nl = meaning.find('\n', nl))
+            meaning.insert(++nl, head.size(), ' ');
+        out += head + meaning + "\n";
+    }
+    out += "\nSettings (render scale, keys): $XDG_CONFIG_HOME/quillmoor/settings.ini\n"
+           "Saves: $XDG_DATA_HOME/quillmoor/. More in quillmoor(6).\n";
+    return out;
+}
+
+std::string VersionText() {
+    return "quillmoor " QM_VERSION;
+}
+
 bool ParseOptions(int argc, char **argv, Options &o, std::string &error) {
     bool pacedSet = false;
     for (int i = 1; i < argc; ++i) {
@@ -179,7 +227,23 @@ bool ParseOptions(int argc, char **argv, Options &o, std::string &error) {
             return argv[++i];
         };
         const char *v = nullptr;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--render-scale") {
+            if (!(v = value("--render-scale"))) return false;
+            std::string n = v;
+            if (n == "1" || n == "2" || n == "3") {
+                o.renderScale = n[0] - '0';
+            } else if (n == "window") {
+                o.renderScale = kRenderScaleWindow;
+            } else {
+                error = "--render-scale needs 1, 2, 3 or window";
+                return false;
+            }
+            o.hasRenderScale = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--unpaced") {
             o.unpaced = true;

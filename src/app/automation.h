@@ -15,6 +15,10 @@ struct Shot {
 };
 
 struct Options {
+    bool help = false;    // --help: print the usage and exit
+    bool version = false; // --version
+    bool hasRenderScale = false;
+    int renderScale = 1; // --render-scale: 1..3 or kRenderScaleWindow, over the settings file
     bool headless = false;
     long frames = -1; // end after this many frames (-1: run until quit)
     bool hasSeed = false;
@@ -31,6 +35,19 @@ struct Options {
 
 // Parses argv; on an error writes a message to stderr and returns false.
 bool ParseOptions(int argc, char **argv, Options &out, std::string &error);
+
+// One flag as the usage lists it: "--shot", "N:FILE.png", what it does.
+struct FlagHelp {
+    const char *flag;
+    const char *argument; // empty for a flag without one
+    const char *meaning;
+};
+// Every flag ParseOptions takes, in the usage's order.
+const std::vector<FlagHelp> &Flags();
+// The text --help prints (and a wrong option, on stderr).
+std::string UsageText();
+// "quillmoor 1.02"
+std::string VersionText();
 const Options &Automation();
 
 // Applies the options that must act before WinMain (asset root, headless device, key

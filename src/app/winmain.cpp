@@ -2,6 +2,7 @@
 #include "app/automation.h"
 #include "app/gameloop.h"
 #include "app/pacing.h"
+#include "app/settings.h"
 #include "core/device.h"
 #include "core/fade.h"
 #include "core/globals.h"
@@ -341,14 +342,20 @@ int QmMain(int argc, char **argv) {
     qm::Options options;
     std::string error;
     if (!qm::ParseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
-        std::fprintf(
-            stderr,
-            "usage: quillmoor [--headless] [--frames N] [--seed S] [--unpaced] [--input FILE]\n"
-            "                 [--record FILE] [--shot N:FILE.png] [--trace FILE] [--stats FILE]\n"
-            "                 [--data DIR]\n");
+        std::fprintf(stderr, "quillmoor: %s\n%s", error.c_str(), qm::UsageText().c_str());
         return 2;
     }
+    if (options.help) {
+        std::fputs(qm::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", qm::VersionText().c_str());
+        return 0;
+    }
+    qm::Settings settings = qm::LoadSettings();
+    if (options.hasRenderScale) settings.renderScale = options.renderScale;
+    qm::ApplySettings(settings);
     if (!qm::StartAutomation(options)) return 2;
     int rc = WinMain(nullptr, nullptr, const_cast<char *>(""), SW_SHOWDEFAULT);
     qm::StopAutomation();

@@ -273,8 +273,6 @@ void GLBackend::BuildSnapshot(const DrawSubmission &d, Snapshot &s) {
     const D3DVIEWPORT9 &vp = st.viewport;
     s.u.viewport[0] = float(vp.X), s.u.viewport[1] = float(vp.Y);
     s.u.viewport[2] = float(vp.Width), s.u.viewport[3] = float(vp.Height);
-    s.u.halfPixel[0] = 1.0f / float(std::max(1u, vp.Width));
-    s.u.halfPixel[1] = 1.0f / float(std::max(1u, vp.Height));
 
     FixedState &f = s.fixed;
     auto *target = static_cast<Surface *>(st.renderTarget.Get());
@@ -285,6 +283,10 @@ void GLBackend::BuildSnapshot(const DrawSubmission &d, Snapshot &s) {
     // pre-transformed vertices through the game-sized one above, so both agree.
     const float px = ScaleOf(target);
     s.u.pointSize = std::clamp(AsFloat(rs[D3DRS_POINTSIZE]), 1.0f, 64.0f) * px;
+    // Pixel centres sit on whole device pixels, as on a device of that size: an edge the
+    // game puts on a pixel centre still covers that pixel at every scale.
+    s.u.halfPixel[0] = 1.0f / (float(std::max(1u, vp.Width)) * px);
+    s.u.halfPixel[1] = 1.0f / (float(std::max(1u, vp.Height)) * px);
     f.vp[0] = Scaled(LONG(vp.X), px), f.vp[1] = Scaled(LONG(vp.Y), px);
     f.vp[2] = Scaled(LONG(vp.X + vp.Width), px) - f.vp[0];
     f.vp[3] = Scaled(LONG(vp.Y + vp.Height), px) - f.vp[1];

@@ -2,6 +2,8 @@
 // at End (or Flush) in submission order, one DrawPrimitiveUP per run of one texture.
 #include "platform/d3dx/d3dx9sprite.h"
 
+#include "platform/d3d9/platform_hooks.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -172,12 +174,14 @@ class Sprite final : public ID3DXSprite {
         q.texture = pTexture;
         const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
         const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
+        // Pixel centres sit on integer coordinates for pre-transformed vertices: moving the
+        // corners half a device pixel up and left puts texel edges on pixel edges (at the
+        // render scale, one texel covers whole device pixels).
+        const float half = 0.5f / qm::RenderScaleFactor();
         for (int i = 0; i < 4; ++i) {
             D3DXVECTOR3 local(xs[i], ys[i], z), screen;
             D3DXVec3TransformCoord(&screen, &local, &transform_);
-            // Pixel centres sit on integer coordinates for pre-transformed vertices: moving
-            // the corners half a pixel up and left puts texel centres on pixel centres.
-            q.corner[i] = {screen.x - 0.5f, screen.y - 0.5f, screen.z, 1.0f, Color, us[i], vs[i]};
+            q.corner[i] = {screen.x - half, screen.y - half, screen.z, 1.0f, Color, us[i], vs[i]};
         }
         if (!(flags_ & D3DXSPRITE_DO_NOT_ADDREF_TEXTURE)) pTexture->AddRef();
         queue_.push_back(q);

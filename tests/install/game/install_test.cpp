@@ -50,6 +50,7 @@ class Install : public ::testing::Test {
         dir_ = fs::temp_directory_path() / ("qm_install_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        fs::current_path(dir_);
         stage_ = dir_ / "stage";
         prefix_ = stage_ / "usr/local";
         // The install writes its manifest into the build folder: a player's own install
@@ -108,6 +109,18 @@ TEST_F(Install, StagedInstallRunsFromAnywhereValidatesAndUninstallsExactly) {
         EXPECT_EQ(line, "quillmoor: no audio device could be opened; sound is off");
     const std::string trace = Read(run / "trace.txt");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 90);
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "config/quillmoor/settings.ini"));
+
+    // The command-line conventions: the usage and the version on stdout, status 0.
+    const std::string exe = "'" + (prefix_ / "bin/quillmoor").string() + "'";
+    ASSERT_EQ(Shell(exe + " --help > help.txt 2> help_err.txt"), 0);
+    EXPECT_EQ(Read("help.txt").rfind("usage: quillmoor", 0), 0u);
+    EXPECT_NE(Read("help.txt").find("--render-scale"), std::string::npos);
+    EXPECT_EQ(Read("help_err.txt"), "");
+    ASSERT_EQ(Shell(exe + " --version > version.txt"), 0);
+    EXPECT_EQ(Read("version.txt"), "quillmoor 1.02\n");
+    EXPECT_EQ(Shell(exe + " --no-such-flag > /dev/null 2> wrong.txt"), 2);
+    EXPECT_NE(Read("wrong.txt").find("usage: quillmoor"), std::string::npos);
 
     // The desktop's own checks, where the machine has them (make test installs them).
     if (HaveTool("desktop-file-validate")) {

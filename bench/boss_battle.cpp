@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/device.h"
 #include "boss/boss1.h"
+#include "boss/stage_boss.h"
 #include "effects/attack_effect.h"
 #include "effects/spark.h"
 #include "enemy/enemy.h"
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -122,18 +124,22 @@ void Restore() {
 
 // The empty stage: no holes and no mice; the boss still waits for its battle (one stand-by
 // run far off keeps it waiting).
-void EmptyStage() {
-    for (_Enemy &e : En)
-        Enemy_Init(&e);
-    HoleFlg = 0;
-    Boss1_Load(&Boss1);
+void Waiting(D3DXVECTOR3 hero) {
     Boss1.bFlg = 2;
     E1Num = 1;
     En[0].Type = 25;
     En[0].Status = 1;
     En[0].vPos = D3DXVECTOR3(600.0f, 0.2f, 600.0f);
-    Jiki.vPos = D3DXVECTOR3(300.0f, 1.55f, 270.0f);
+    Jiki.vPos = hero;
     Save();
+}
+
+void EmptyStage() {
+    for (_Enemy &e : En)
+        Enemy_Init(&e);
+    HoleFlg = 0;
+    Boss1_Load(&Boss1);
+    Waiting(D3DXVECTOR3(300.0f, 1.55f, 270.0f));
 }
 
 // The battle: the super attack's charge with its fireball and sparks, missiles flying in the
@@ -167,29 +173,37 @@ void Battle() {
     Save();
 }
 
+// One logic step and one drawn frame of the saved state; their times in us and ms.
+void OneFrame(double *logicUs, double *frameMs) {
+    Restore();
+    auto t0 = Clock::now();
+    UpdateProc();
+    auto t1 = Clock::now();
+    D3DXMATRIX view, proj;
+    D3DXVECTOR3 eye(Jiki.vPos.x, 10.0f, Jiki.vPos.z - 20.0f), at = Jiki.vPos, up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&proj, 1.0f, 1.3333334f, 1.0f, 1500.0f);
+    IDirect3DDevice9 *d = lpD3DDevice;
+    d->BeginScene();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+    d->SetTransform(D3DTS_VIEW, &view);
+    d->SetTransform(D3DTS_PROJECTION, &proj);
+    RenderProc(view, proj);
+    d->EndScene();
+    d->Present(nullptr, nullptr, nullptr, nullptr);
+    auto t2 = Clock::now();
+    *logicUs = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    *frameMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+}
+
 void Measure(benchmark::State &state, double *logicUs, double *frameMs) {
     double logic = 0, frame = 0;
     int64_t n = 0;
-    D3DXMATRIX view, proj;
     for (auto _ : state) {
-        Restore();
-        auto t0 = Clock::now();
-        UpdateProc();
-        auto t1 = Clock::now();
-        D3DXVECTOR3 eye(Jiki.vPos.x, 10.0f, Jiki.vPos.z - 20.0f), at = Jiki.vPos, up(0, 1, 0);
-        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        D3DXMatrixPerspectiveFovLH(&proj, 1.0f, 1.3333334f, 1.0f, 1500.0f);
-        IDirect3DDevice9 *d = lpD3DDevice;
-        d->BeginScene();
-        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
-        d->SetTransform(D3DTS_VIEW, &view);
-        d->SetTransform(D3DTS_PROJECTION, &proj);
-        RenderProc(view, proj);
-        d->EndScene();
-        d->Present(nullptr, nullptr, nullptr, nullptr);
-        auto t2 = Clock::now();
-        logic += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        frame += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        double l = 0, f = 0;
+        OneFrame(&l, &f);
+        logic += l;
+        frame += f;
         ++n;
     }
     *logicUs = logic / double(n);
@@ -224,6 +238,170 @@ void BM_BattleFrame(benchmark::State &state) {
 
 BENCHMARK(BM_EmptyStage)->Iterations(200);
 BENCHMARK(BM_BattleFrame)->Iterations(200);
+
+} // namespace
+
+// ---- the warship of stage 3 ---------------------------------------------------------------
+// Stage 3 loaded in place of stage 1. The battle at its busiest: the ship in its thunder with
+// every bolt of its 25 slots down and crackling before the hero (sparks are the heaviest
+// effect the game draws), or in its fire markers with every marker burning before him; each
+// with 75 mice around the hero. The empty stage has the ship waiting and no mice. Ratios to
+// the empty stage and to the 16.7 ms a frame has at 60 frames a second.
+namespace {
+
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+bool OpenStage3() {
+    static bool loaded = false;
+    if (!Open()) return false;
+    if (!loaded) {
+        ReleaseGames();
+        NextGame = 3;
+        NowPlaying = 3;
+        LoadGames();
+        loaded = true;
+    }
+    NowPlaying = 3;
+    return true;
+}
+
+void Mice(D3DXVECTOR3 around) {
+    for (int i = 25; i < 100; ++i) {
+        _Enemy &e = En[i];
+        e.vPos =
+            around + D3DXVECTOR3(float(i % 10) * 8.0f - 40.0f, 0.0f, float(i / 10) * 8.0f - 60.0f);
+        D3DXMatrixTranslation(&e.mPos, e.vPos.x, e.vPos.y, e.vPos.z);
+        e.Type = 1;
+        e.Status = 1;
+        e.HP = 3;
+    }
+}
+
+// The ship fighting at a tenth in the middle of the arena, its slots free, the hero south of
+// it facing north.
+void Ship3(int16_t bType) {
+    for (_Enemy &e : En)
+        Enemy_Init(&e);
+    HoleFlg = 0;
+    Boss3_Load(&Boss1);
+    Boss1.bFlg = 3;
+    Boss1.vPos = D3DXVECTOR3(337.0f, Boss1.G_Height, 377.0f);
+    Boss1.fFall = 0.0f;
+    Boss1.fScale = 0.1f;
+    Boss1.SubCount = 1;
+    Boss1.fRot = 180.0f;
+    Boss1.bType = bType;
+    E1Num = 25;
+    for (int i = 0; i < 25; ++i) {
+        En[i].Type = 19;
+        En[i].Status = -1;
+    }
+    Jiki.vPos = D3DXVECTOR3(337.0f, 1.55f, 250.0f);
+    Jiki.fRot = 0.0f;
+    OMC_Init(0.0f);
+}
+
+void EmptyStage3() {
+    for (_Enemy &e : En) {
+        Enemy_Init(&e);
+        e.Type = 0;
+        e.Status = -2; // no mouse in any slot
+    }
+    HoleFlg = 0;
+    Boss3_Load(&Boss1);
+    Waiting(D3DXVECTOR3(337.0f, 1.55f, 250.0f));
+}
+
+// Runs the ship and its slots with the hero far off until `done`.
+template <class F> void RunShip(F done) {
+    int16_t dam = 0, status = 0;
+    int32_t ko = 0;
+    const D3DXVECTOR3 away(337.0f, 1.55f, 40.0f);
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        for (_Enemy &e : En)
+            if (e.Type >= 18 && e.Type != 19 && e.Type != 25)
+                Enemy_Sub(&e, away, 0, &dam, &ko, &status);
+        Boss3_Main(&Boss1, away, 0, &dam, &ko);
+        Sparking();
+        Fire();
+    }
+}
+
+void Thunder3() {
+    Ship3(7);
+    SparkInit();
+    RunShip([] { return Boss1.AcLock >= 1; }); // every slot has its bolt
+    // All 25 come down in the 40 degrees before the hero.
+    for (int i = 0; i < 25; ++i) {
+        En[i].vPos.x = 337.0f + float(i % 5 - 2) * 9.0f;
+        En[i].vPos.z = 290.0f + float(i / 5) * 12.0f;
+    }
+    RunShip([] {
+        for (int i = 0; i < 25; ++i)
+            if (En[i].Type == 29 && En[i].AcLock == 0) return false;
+        return true;
+    });
+    Mice(Jiki.vPos);
+    Save();
+}
+
+void Fires3() {
+    Ship3(9);
+    RunShip([] { return Boss1.AcLock >= 1; }); // the markers are down
+    for (int i = 0; i < 25; ++i) {
+        En[i].vPos.x = 337.0f + float(i % 5 - 2) * 12.0f;
+        En[i].vPos.z = 290.0f + float(i / 5) * 15.0f;
+    }
+    RunShip([] { return Boss1.AcLock >= 2 && Spa.Flg == 2; }); // lit
+    RunShip([] { return Boss1.AcLock >= 10; });                // flames up
+    Mice(Jiki.vPos);
+    Save();
+}
+
+// The empty stage and the two busy scenes are drawn in turn, frame after frame, so a load
+// that comes and goes on the machine falls on all three alike.
+void BM_Boss3Battle(benchmark::State &state) {
+    if (!OpenStage3()) {
+        state.SkipWithError("no OpenGL device (run under Xvfb)");
+        return;
+    }
+    Saved scenes[3];
+    void (*setUp[3])() = {EmptyStage3, Thunder3, Fires3};
+    for (int k = 0; k < 3; ++k) {
+        setUp[k]();
+        scenes[k] = gSaved;
+        double l = 0, f = 0;
+        OneFrame(&l, &f); // the first frame of a scene builds its shaders and buffers
+    }
+    const char *names[3] = {"empty", "thunder", "fires"};
+    double logic[3] = {}, frame[3] = {};
+    qm::DrawStats stats[3] = {};
+    int64_t n = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) {
+            gSaved = scenes[k];
+            double l = 0, f = 0;
+            OneFrame(&l, &f);
+            logic[k] += l;
+            frame[k] += f;
+            stats[k] = qm::LastFrameDrawStats();
+        }
+        ++n;
+    }
+    for (int k = 0; k < 3; ++k) {
+        const std::string p = names[k];
+        state.counters[p + "_logic_us"] = logic[k] / double(n);
+        state.counters[p + "_frame_ms"] = frame[k] / double(n);
+        state.counters[p + "_draw_calls"] = stats[k].drawCalls;
+        state.counters[p + "_gl_draws"] = stats[k].glDraws;
+        state.counters[p + "_budget_ratio"] = frame[k] / double(n) / kBudgetMs;
+        if (k == 0) continue;
+        state.counters[p + "_logic_ratio"] = logic[k] / logic[0];
+        state.counters[p + "_frame_ratio"] = frame[k] / frame[0];
+    }
+}
+
+BENCHMARK(BM_Boss3Battle)->Iterations(60);
 
 } // namespace
 

@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,7 +83,7 @@ void OnFrame(long frame) {
         }
         const bool inStage = v.scene >= 1 && v.scene <= 3;
         if (frame >= g_set.prefixFrames && inStage && v.status >= 0 && frame >= g_nextDecision) {
-            Choice c = Decide(Candidates(g_player->style), g_set.search);
+            Choice c = Decide(Candidates(g_player->style), g_set.search, Progress(v));
             g_isChild = c.child;
             g_player->style = c.candidate.style;
             g_player->detour = c.candidate.detour;
@@ -104,10 +106,22 @@ bool KeyDown(int vk) {
 }
 
 bool ParseArgs(int argc, char **argv) {
+    const std::map<std::string, std::function<void(const char *)>> flags = {
+        {"--data", [](const char *v) { g_set.data = v; }},
+        {"--out", [](const char *v) { g_set.out = v; }},
+        {"--seed", [](const char *v) { g_set.seed = unsigned(std::strtoul(v, nullptr, 10)); }},
+        {"--jobs", [](const char *v) { g_set.search.jobs = std::atoi(v); }},
+        {"--horizon", [](const char *v) { g_set.search.horizon = std::atol(v); }},
+        {"--step", [](const char *v) { g_set.step = std::atol(v); }},
+        {"--initials", [](const char *v) { g_set.initials = v; }},
+        {"--prefix", [](const char *v) { g_set.prefix = v; }},
+        {"--prefix-frames", [](const char *v) { g_set.prefixFrames = std::atol(v); }},
+        {"--stop-scene", [](const char *v) { g_set.stopScene = std::atoi(v); }},
+        {"--max-frames", [](const char *v) { g_set.maxFrames = std::atol(v); }},
+        {"--stage", [](const char *v) { g_set.stage = v; }},
+    };
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> const char * { return i + 1 < argc ? argv[++i] : nullptr; };
-        const char *v = nullptr;
+        const std::string a = argv[i];
         if (a == "--normal") {
             g_set.powerful = false;
             continue;
@@ -116,33 +130,9 @@ bool ParseArgs(int argc, char **argv) {
             g_set.developer = true;
             continue;
         }
-        if (!(v = next())) return false;
-        if (a == "--data")
-            g_set.data = v;
-        else if (a == "--out")
-            g_set.out = v;
-        else if (a == "--seed")
-            g_set.seed = unsigned(std::strtoul(v, nullptr, 10));
-        else if (a == "--jobs")
-            g_set.search.jobs = std::atoi(v);
-        else if (a == "--horizon")
-            g_set.search.horizon = std::atol(v);
-        else if (a == "--step")
-            g_set.step = std::atol(v);
-        else if (a == "--initials")
-            g_set.initials = v;
-        else if (a == "--prefix")
-            g_set.prefix = v;
-        else if (a == "--prefix-frames")
-            g_set.prefixFrames = std::atol(v);
-        else if (a == "--stop-scene")
-            g_set.stopScene = std::atoi(v);
-        else if (a == "--max-frames")
-            g_set.maxFrames = std::atol(v);
-        else if (a == "--stage")
-            g_set.stage = v;
-        else
-            return false;
+        auto flag = flags.find(a);
+        if (flag == flags.end() || i + 1 >= argc) return false;
+        flag->second(argv[++i]);
     }
     return !g_set.data.empty() && !g_set.out.empty() && g_set.search.jobs > 0 &&
            g_set.initials.size() == 3;

@@ -5,6 +5,7 @@
 #include "frontend/scorefile.h"
 #include "frontend/title.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -106,8 +107,28 @@ uint32_t Player::NameEntry() {
     return kAttack;
 }
 
+// Whether the hero has got nowhere for a while although he wanted to: a wall, a prop or the
+// side of a raised floor is in the way.
+bool Player::Stuck(const View &v, float dist) {
+    trail_[trailAt_ % kTrail] = v.hero;
+    ++trailAt_;
+    if (trailAt_ < kTrail || dist < 8) return false;
+    const Vec old = trail_[trailAt_ % kTrail];
+    return DistXZ(old, v.hero) < 3;
+}
+
 uint32_t Player::Steer(const View &v, Vec target, float arrive) {
     const float dist = DistXZ(v.hero, target);
+    const float floorUnder = v.ground - 1.55f;
+    const bool stuck = Stuck(v, dist);
+    if (flight_.on) {
+        // Blocked in the air too: go higher, as far as the stages' props reach.
+        if (stuck) flight_.altitude = std::min(flight_.altitude + 40, 200.0f);
+        return Fly(v, target, dist);
+    }
+    // A hole on the counter or the table: fly up and drop onto it.
+    if (target.y > floorUnder + 3) return StartFlight(v, target, target.y + 10);
+    if (stuck) return StartFlight(v, target, v.hero.y + 60);
     if (dist < arrive) return 0;
     const float diff = HeadingDiff(v.yaw, HeadingTo(v.hero, target));
     const bool grounded = v.hero.y <= v.ground + 0.01f && v.boost == 0;
@@ -123,6 +144,35 @@ uint32_t Player::Steer(const View &v, Vec target, float arrive) {
         if (boosting || !(keys & (kLeft | kRight))) keys |= kBoost | kUp;
     }
     return keys;
+}
+
+uint32_t Player::StartFlight(const View &v, Vec target, float altitude) {
+    flight_.on = true;
+    flight_.altitude = altitude;
+    return Fly(v, target, DistXZ(v.hero, target));
+}
+
+// Boosting holds the height; with the back key held it climbs. Near the target the boost is let
+// go and the hero drops, drifting on with the boost's speed while he walks on in the air.
+uint32_t Player::Fly(const View &v, Vec target, float dist) {
+    const float diff = HeadingDiff(v.yaw, HeadingTo(v.hero, target));
+    uint32_t turn = 0;
+    if (diff > style.aimSlack) turn = kRight;
+    if (diff < -style.aimSlack) turn = kLeft;
+    if (v.boost == 0) {
+        if (v.hero.y > v.ground + 0.01f) return turn | kUp; // still falling from a drop
+        if (v.energy <= 60) {
+            flight_.on = false; // too little to climb: walk instead
+            return 0;
+        }
+        return kBoost; // held without a turn, or it would be a side dash
+    }
+    const bool high = v.hero.y >= flight_.altitude;
+    if (high && dist < style.dropWithin && std::fabs(diff) < 30) {
+        flight_.on = false;
+        return turn | kUp;
+    }
+    return kBoost | turn | (high ? 0 : kDown);
 }
 
 // The knives spin while the attack key stays down after a right-then-left command; the spin

@@ -20,11 +20,12 @@ extern const char *const kKeyNames[kKeyCount];
 
 // How the hero is played on a stage; the search tries variations of these.
 struct Style {
-    float boostFrom = 60; // boost toward targets farther than this
-    float aimSlack = 6;   // degrees off target before turning
-    float runWithin = 50; // run only while the target is within this many degrees
-    float standOff = 0;   // keep this far from the boss, circling it
-    int circle = 1;       // circling direction round the boss: 1 right, -1 left
+    float boostFrom = 60;  // boost toward targets farther than this
+    float aimSlack = 6;    // degrees off target before turning
+    float runWithin = 50;  // run only while the target is within this many degrees
+    float standOff = 0;    // keep this far from the boss, circling it
+    int circle = 1;        // circling direction round the boss: 1 right, -1 left
+    float dropWithin = 12; // a flight ends this close to its target
 };
 
 // A held key set for a number of frames before the style takes over again.
@@ -59,6 +60,17 @@ class Player {
     uint32_t NameEntry();
     uint32_t Steer(const View &v, Vec target, float arrive);
     uint32_t Spin(const View &v, uint32_t steer);
+    bool Stuck(const View &v, float dist);
+    uint32_t StartFlight(const View &v, Vec target, float altitude);
+    uint32_t Fly(const View &v, Vec target, float dist);
+
+    struct Flight {
+        bool on = false;
+        float altitude = 0;
+    } flight_;
+    static constexpr int kTrail = 40;
+    Vec trail_[kTrail];
+    long trailAt_ = 0;
 
     bool powerful_;
     std::string initials_;

@@ -66,7 +66,8 @@ std::vector<Candidate> Candidates(const Style &current) {
     return out;
 }
 
-Choice Decide(const std::vector<Candidate> &candidates, const SearchSettings &settings) {
+Choice Decide(const std::vector<Candidate> &candidates, const SearchSettings &settings,
+              double progressNow) {
     const long start = qm::CurrentFrame();
     std::vector<double> scores(candidates.size(), -2e9);
     size_t next = 0;
@@ -104,6 +105,7 @@ Choice Decide(const std::vector<Candidate> &candidates, const SearchSettings &se
             int status = 0;
             ::waitpid(r.pid, &status, 0);
         }
+        if (scores[0] - progressNow >= settings.goodGain) break;
     }
     size_t best = 0;
     for (size_t i = 1; i < scores.size(); ++i)

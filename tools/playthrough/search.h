@@ -25,6 +25,9 @@ std::vector<Candidate> Candidates(const Style &current);
 struct SearchSettings {
     long horizon = 240; // frames each candidate is played ahead
     int jobs = 2;       // children running at once
+    // The current way of playing is kept without trying the others when it gains this much
+    // progress over the look-ahead.
+    double goodGain = 150;
 };
 
 // Called in the parent at a decision frame. Forks the children; in a child it returns the
@@ -35,7 +38,8 @@ struct Choice {
     Candidate candidate;
     double progress = 0;
 };
-Choice Decide(const std::vector<Candidate> &candidates, const SearchSettings &settings);
+Choice Decide(const std::vector<Candidate> &candidates, const SearchSettings &settings,
+              double progressNow);
 
 // In a child: whether its look-ahead is over at this frame; if so it reports and exits.
 void ChildFrame(long frame, const View &v);

@@ -212,12 +212,13 @@ TEST_P(WholeGameRun, replays_the_same_won_game_twice) {
     EXPECT_EQ(first.config, second.config);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, WholeGameRun,
-                         ::testing::Values(ScriptCase{
-                             "stage_one.keys", {0, 8, 6, 8, 0, 8, 1, 11, 8, 2}, false}),
-                         [](const ::testing::TestParamInfo<ScriptCase> &info) {
-                             std::string name = info.param.file;
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, WholeGameRun,
+    ::testing::Values(ScriptCase{
+        "whole_game.keys", {0, 8, 6, 8, 0, 8, 1, 11, 8, 2, 11, 8, 3, 4, 12, 8, 0}, true}),
+    [](const ::testing::TestParamInfo<ScriptCase> &info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
 
 } // namespace

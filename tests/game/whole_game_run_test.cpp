@@ -74,6 +74,7 @@ Replay Play(const fs::path &dir, const fs::path &keys, const Script &script, lon
     pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("XDG_DATA_HOME", (dir / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (dir / "home").c_str(), 1);
         ::setenv("ALSOFT_DRIVERS", "none", 1);
         if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen(log.c_str(), "a", stderr))
             ::_exit(126);

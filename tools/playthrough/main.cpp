@@ -159,11 +159,12 @@ int main(int argc, char **argv) {
             return 2;
         }
     }
-    // A fresh save folder, as a first start of the game has; no sound device, so the process
-    // has no audio threads and the timing of sounds cannot steer the game.
+    // Fresh save and settings folders, as a first start of the game has; no sound device, so the
+    // process has no audio threads and the timing of sounds cannot steer the game.
     char home[] = "/tmp/playthrough_XXXXXX";
     if (!::mkdtemp(home)) return 1;
     ::setenv("XDG_DATA_HOME", home, 1);
+    ::setenv("XDG_CONFIG_HOME", home, 1);
     ::setenv("ALSOFT_DRIVERS", "none", 1);
     if (g_set.developer) {
         // The configuration file as the game writes it: windowed, game mode 2.

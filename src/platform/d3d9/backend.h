@@ -10,23 +10,35 @@
 
 namespace qm::d3d {
 
-// One draw, already in list form over streamed vertices.
+// One draw, in list form over the vertices it reads.
 struct DrawSubmission {
     const DeviceState *state = nullptr;
     uint64_t stateVersion = 0; // changes whenever anything in *state changes
     const VertexLayout *layout = nullptr;
     PrimClass prim = PrimClass::Triangles;
-    const StreamVertex *vertices = nullptr;
+    // The vertex buffer the vertices are read from, null for vertices in the caller's memory
+    // (the user-pointer draws); `vertices` points at the first vertex read, `firstByte` is
+    // its offset in the buffer.
+    VertexBuffer *buffer = nullptr;
+    UINT firstByte = 0;
+    const uint8_t *vertices = nullptr;
+    UINT stride = 0;
     UINT vertexCount = 0;
     const uint32_t *indices = nullptr; // relative to the first vertex
     UINT indexCount = 0;
+    // How fixed-function positions and normals reach world space: no world at all (screen
+    // vertices, vertex shaders), the world matrix, or a blend of `blendMatrices` world
+    // matrices picked by the vertices' indices when `indexedBlend`.
+    bool world = false;
+    UINT blendMatrices = 0; // 0: the world matrix alone
+    bool indexedBlend = false;
 };
 
 class Backend {
   public:
     virtual ~Backend() = default;
     virtual bool IsHeadless() const = 0;
-    // Whether draws should be converted into stream vertices for this backend at all.
+    // Whether draws should be put in list form for this backend at all.
     virtual bool WantsVertices() const = 0;
 
     // Window and presentation.
@@ -42,6 +54,10 @@ class Backend {
     virtual void TextureChanged(Texture &) {}
     virtual void TextureDestroyed(Texture &) {}
     virtual void SurfaceDestroyed(Surface &) {}
+    // Vertex buffers are held converted on the backend; a write may follow a lock, and a
+    // destroyed buffer gives its place back.
+    virtual void VertexBufferWillChange(VertexBuffer &) {}
+    virtual void VertexBufferDestroyed(VertexBuffer &) {}
     // Called before vertex shader constants change (draws already made keep the old ones).
     virtual void ShaderConstantsWillChange() {}
     // Compiles a vertex shader early so a broken one fails at creation; false on error.

@@ -6,18 +6,20 @@
 // -------------------------------
 // The "function" handed to CreateVertexShader is GLSL source text (NUL-terminated), not
 // Direct3D byte code. The source has no #version line and declares none of its inputs or
-// outputs; the device puts this prelude in front of it:
+// outputs; the device puts a prelude in front of it that declares, and fills before the
+// shader's main runs, these inputs:
 //
-//     #version 330 core
-//     layout(location = 0) in vec4 iPos;          // position (w = 1 for XYZ)
-//     layout(location = 1) in vec4 iBlendWeight;  // blend weights (missing ones read 0)
-//     layout(location = 2) in vec4 iBlendIndices; // UBYTE4: 0..255 as floats;
-//                                                 // D3DCOLOR: (r, g, b, a) in 0..1
-//     layout(location = 3) in vec3 iNormal;
-//     layout(location = 4) in vec4 iColor0;       // diffuse, (r, g, b, a) in 0..1
-//     layout(location = 5) in vec4 iColor1;       // specular
-//     layout(location = 6) in vec4 iTex0;         // texture coordinate sets 0 and 1
-//     layout(location = 7) in vec4 iTex1;
+//     vec4 iPos;          // position (w = 1 for XYZ)
+//     vec4 iBlendWeight;  // blend weights (missing ones read 0)
+//     vec4 iBlendIndices; // UBYTE4: 0..255 as floats; D3DCOLOR: (r, g, b, a) in 0..1
+//     vec3 iNormal;
+//     vec4 iColor0;       // diffuse, (r, g, b, a) in 0..1
+//     vec4 iColor1;       // specular
+//     vec4 iTex0;         // texture coordinate sets 0 and 1
+//     vec4 iTex1;
+//
+// and these names:
+//
 //     uniform vec4 c[256];                        // SetVertexShaderConstantF registers
 //     vec4 oPos;                                  // clip position, Direct3D clip space
 //     vec4 oD0 = vec4(1.0), oD1 = vec4(0.0);      // diffuse and specular colour out
@@ -25,9 +27,10 @@
 //     float oFog = 1.0;                           // fog factor (1 = no fog)
 //
 // The shader's `void main()` fills those names like the Direct3D output registers; the device
-// then maps oPos from Direct3D clip space (z in 0..w) to OpenGL's. Attributes come from the
-// current vertex declaration or FVF; any attribute the vertex does not carry reads its GL
-// default (0, 0, 0, 1). The shader replaces only the vertex stage: texture stages, fog,
+// then maps oPos from Direct3D clip space (z in 0..w) to OpenGL's. Inputs come from the
+// current vertex declaration or FVF; one the vertex does not carry reads 0, except position
+// w (1), diffuse (opaque white) and coordinates ((0, 0, 1, 0)). Names starting `qm` are the
+// prelude's own. The shader replaces only the vertex stage: texture stages, fog,
 // blending and depth still follow the device's states.
 #pragma once
 #include "platform/d3d9/d3d9types.h"

@@ -7,6 +7,7 @@
 #include "platform/d3d9/resources.h"
 #include "platform/d3d9/state.h"
 
+#include <map>
 #include <vector>
 
 namespace qm::d3d {
@@ -138,10 +139,12 @@ class Device final : public RefCounted<IDirect3DDevice9> {
     }
     D3DMATRIX *TransformSlot(D3DTRANSFORMSTATETYPE t);
     const VertexLayout *CurrentLayout();
-    // Converts and submits one draw. `verts` points at vertex 0 of `run` (null run: vertices
-    // 0..n-1 in order), `vertexCount` vertices are read.
+    // Submits one draw. `verts` points at vertex 0 of `run` (null run: vertices 0..n-1 in
+    // order), `vertexCount` vertices are read; `buffer` holds them at `firstByte` (null for
+    // the caller's memory).
     HRESULT Submit(DrawKind kind, D3DPRIMITIVETYPE type, UINT primCount, const uint8_t *verts,
-                   UINT stride, UINT vertexCount, const std::vector<uint32_t> *run);
+                   UINT stride, UINT vertexCount, const std::vector<uint32_t> *run,
+                   VertexBuffer *buffer = nullptr, UINT firstByte = 0);
     void ResetViewportTo(IDirect3DSurface9 *target);
     // The caps promise 8 lights and 8 stages, as Direct3D's do, but only directional lights
     // (up to 4) and stages 0 and 1 are drawn: said once per device when more is asked for.
@@ -162,9 +165,10 @@ class Device final : public RefCounted<IDirect3DDevice9> {
     bool saidLights_ = false, saidStages_ = false;
     DrawStats cur_, last_;
     uint64_t frames_ = 0;
+    // One layout per FVF used, kept so converted vertices can be matched to their layout.
+    std::map<DWORD, VertexLayout> fvfLayouts_;
     DWORD layoutFvf_ = 0xFFFFFFFFu;
-    VertexLayout fvfLayout_;
-    std::vector<StreamVertex> scratchVerts_;
+    const VertexLayout *fvfLayout_ = nullptr;
     std::vector<uint32_t> scratchIdx_, scratchRun_;
 };
 

@@ -35,15 +35,19 @@ void ReadIndices(const uint8_t *src, bool wide, UINT count, INT base, std::vecto
 
 const VertexLayout *Device::CurrentLayout() {
     if (st_.declaration) return &static_cast<VertexDeclaration *>(st_.declaration.Get())->layout;
-    if (layoutFvf_ != st_.fvf) {
-        fvfLayout_ = LayoutFromFVF(st_.fvf);
+    if (layoutFvf_ != st_.fvf || !fvfLayout_) {
+        auto it = fvfLayouts_.find(st_.fvf);
+        if (it == fvfLayouts_.end())
+            it = fvfLayouts_.emplace(st_.fvf, LayoutFromFVF(st_.fvf)).first;
+        fvfLayout_ = &it->second;
         layoutFvf_ = st_.fvf;
     }
-    return &fvfLayout_;
+    return fvfLayout_;
 }
 
 HRESULT Device::Submit(DrawKind kind, D3DPRIMITIVETYPE type, UINT primCount, const uint8_t *verts,
-                       UINT stride, UINT vertexCount, const std::vector<uint32_t> *run) {
+                       UINT stride, UINT vertexCount, const std::vector<uint32_t> *run,
+                       VertexBuffer *buffer, UINT firstByte) {
     static bool saidLayout = false, saidStride = false;
     const VertexLayout *layout = CurrentLayout();
     if (!layout->valid) {
@@ -88,24 +92,6 @@ HRESULT Device::Submit(DrawKind kind, D3DPRIMITIVETYPE type, UINT primCount, con
     Backend &be = *core_->backend;
     if (!be.WantsVertices()) return D3D_OK;
 
-    // Fixed-function vertices are moved to world space here, so that draws with different
-    // world matrices (every billboard has its own) still share one GL draw.
-    CpuTransform xf;
-    if (!st_.vertexShader && !layout->rhw) {
-        xf.enabled = true;
-        xf.palette = st_.world.data();
-        DWORD blend = st_.rs[D3DRS_VERTEXBLEND];
-        bool indexed = st_.rs[D3DRS_INDEXEDVERTEXBLENDENABLE] && layout->hasIndices;
-        if (blend >= D3DVBF_1WEIGHTS && blend <= D3DVBF_3WEIGHTS) {
-            xf.blendMatrices = blend + 1;
-            xf.indexed = indexed;
-        } else if (blend == D3DVBF_0WEIGHTS) {
-            xf.indexed = indexed;
-        }
-        if (!xf.indexed && xf.blendMatrices == 1 && IsIdentity(st_.world[0])) xf.enabled = false;
-    }
-    scratchVerts_.resize(vertexCount);
-    ConvertVertices(*layout, verts, stride, vertexCount, xf, scratchVerts_.data());
     scratchIdx_.clear();
     ExpandToList(type, primCount, run ? run->data() : nullptr, scratchIdx_);
 
@@ -114,10 +100,27 @@ HRESULT Device::Submit(DrawKind kind, D3DPRIMITIVETYPE type, UINT primCount, con
     sub.stateVersion = version_;
     sub.layout = layout;
     sub.prim = ClassOf(type);
-    sub.vertices = scratchVerts_.data();
+    sub.buffer = buffer;
+    sub.firstByte = firstByte;
+    sub.vertices = verts;
+    sub.stride = stride;
     sub.vertexCount = vertexCount;
     sub.indices = scratchIdx_.data();
     sub.indexCount = UINT(scratchIdx_.size());
+    // Fixed-function vertices move to world space on the backend, by the world matrix or a
+    // blend of the world palette.
+    if (!st_.vertexShader && !layout->rhw) {
+        sub.world = true;
+        DWORD blend = st_.rs[D3DRS_VERTEXBLEND];
+        bool indexed = st_.rs[D3DRS_INDEXEDVERTEXBLENDENABLE] && layout->hasIndices;
+        if (blend >= D3DVBF_1WEIGHTS && blend <= D3DVBF_3WEIGHTS) {
+            sub.blendMatrices = blend + 1;
+            sub.indexedBlend = indexed;
+        } else if (blend == D3DVBF_0WEIGHTS && indexed) {
+            sub.blendMatrices = 1;
+            sub.indexedBlend = true;
+        }
+    }
     be.Draw(sub);
     return D3D_OK;
 }
@@ -133,7 +136,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT primCount)
     uint64_t end = first + uint64_t(n - 1) * s.stride + CurrentLayout()->size;
     if (end > vb->bytes.size()) return D3DERR_INVALIDCALL; // would read past the buffer
     return Submit(DrawKind::Primitive, type, primCount, vb->bytes.data() + first, s.stride, n,
-                  nullptr);
+                  nullptr, vb, UINT(first));
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base, UINT, UINT, UINT startIndex,
@@ -163,7 +166,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base, UINT, UINT
     std::vector<uint32_t> run;
     run.swap(scratchRun_);
     HRESULT hr = Submit(DrawKind::IndexedPrimitive, type, primCount, vb->bytes.data() + first,
-                        s.stride, maxV - minV + 1, &run);
+                        s.stride, maxV - minV + 1, &run, vb, UINT(first));
     run.swap(scratchRun_);
     return hr;
 }

@@ -39,8 +39,10 @@ GLBackend::~GLBackend() {
                 glDeleteFramebuffers(1, &f);
             for (auto &[k, s] : samplers_)
                 glDeleteSamplers(1, &s);
-            glDeleteBuffers(1, &vbo_);
-            glDeleteBuffers(1, &ibo_);
+            const GLuint buffers[] = {refs_.buffer, indexRing_.buffer, records_.buffer, store_};
+            glDeleteBuffers(4, buffers);
+            const GLuint textures[] = {storeTex_, recordTex_};
+            glDeleteTextures(2, textures);
             glDeleteVertexArrays(1, &vao_);
             if (scratchFbo_) glDeleteFramebuffers(1, &scratchFbo_);
             if (scratchTex_) glDeleteTextures(1, &scratchTex_);
@@ -84,28 +86,7 @@ bool GLBackend::Init(HWND hwnd, GLAttempt attempt, std::string *error) {
         return fail(std::string("make current: ") + SDL_GetError());
     if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
 
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    const GLsizei stride = sizeof(StreamVertex);
-    auto attrib = [&](GLuint loc, GLint n, GLenum type, bool norm, size_t off) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, n, type, norm ? GL_TRUE : GL_FALSE, stride,
-                              reinterpret_cast<void *>(off));
-    };
-    attrib(0, 4, GL_FLOAT, false, offsetof(StreamVertex, pos));
-    attrib(1, 4, GL_FLOAT, false, offsetof(StreamVertex, weights));
-    attrib(2, 4, GL_FLOAT, false, offsetof(StreamVertex, indices));
-    attrib(3, 3, GL_FLOAT, false, offsetof(StreamVertex, normal));
-    // Colours are stored B, G, R, A as Direct3D keeps them; GL_BGRA reads them as r, g, b, a.
-    attrib(4, GL_BGRA, GL_UNSIGNED_BYTE, true, offsetof(StreamVertex, diffuse));
-    attrib(5, GL_BGRA, GL_UNSIGNED_BYTE, true, offsetof(StreamVertex, specular));
-    attrib(6, 4, GL_FLOAT, false, offsetof(StreamVertex, tex[0]));
-    attrib(7, 4, GL_FLOAT, false, offsetof(StreamVertex, tex[1]));
-    attrib(8, 4, GL_UNSIGNED_BYTE, false, offsetof(StreamVertex, slot));
+    if (!CreateVertexStore()) return fail("the vertex store could not be made");
     // Front faces are the ones Direct3D calls clockwise: with rows stored top first, a
     // triangle clockwise on screen is counter-clockwise in GL's window coordinates.
     glFrontFace(GL_CCW);
@@ -349,7 +330,7 @@ void GLBackend::SurfaceDestroyed(Surface &s) {
 }
 
 bool GLBackend::PrepareVertexShader(VertexShader &vs) {
-    std::string src = CustomVertexSource(vs.source);
+    std::string src = CustomVertexSource(vs.source, false);
     std::string log;
     GLuint sh = Compile(GL_VERTEX_SHADER, src, &log);
     if (!sh) {
@@ -358,7 +339,7 @@ bool GLBackend::PrepareVertexShader(VertexShader &vs) {
         return false;
     }
     glDeleteShader(sh);
-    shaderSources_[vs.id] = std::move(src);
+    shaderSources_[vs.id] = vs.source;
     return true;
 }
 
@@ -373,7 +354,7 @@ Program *GLBackend::GetProgram(const ProgramKey &key) {
             p.failed = true;
             return nullptr;
         }
-        vsrc = s->second;
+        vsrc = CustomVertexSource(s->second, key.indicesAsColor);
     } else {
         vsrc = FixedVertexSource(key);
     }
@@ -418,6 +399,8 @@ Program *GLBackend::GetProgram(const ProgramKey &key) {
     currentProgram_ = p.id;
     glUniform1i(p.uTex0, 0);
     glUniform1i(p.uTex1, 1);
+    glUniform1i(loc("uVertexStore"), GLint(kStoreUnit));
+    glUniform1i(loc("uRecords"), GLint(kRecordUnit));
     // A batch's further stage 0 pictures sit on the units after stage 1's.
     const GLint units[kBatchPictures - 1] = {2, 3, 4};
     GLint pics = loc("uPic");

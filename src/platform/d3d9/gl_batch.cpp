@@ -1,6 +1,6 @@
-// Draw batching. Draws arrive already in list form over stream vertices; draws whose states
-// agree are appended to one open batch, which becomes a single GL draw when a different
-// state arrives or anything must see the picture (clear, present, read-back, a texture
+// Draw batching. Draws arrive in list form (gl_vertices.cpp places their vertices); draws
+// whose states agree are appended to one open batch, which becomes a single GL draw when a
+// different state arrives or anything must see the picture (clear, present, read-back, a texture
 // about to change). Submission order is kept, so the picture is the one drawing them one by
 // one would give.
 #include "platform/d3d9/gl_internal.h"
@@ -112,8 +112,9 @@ GLenum AddressMode(DWORD a) {
     }
 }
 
-// Inverse transpose of the upper 3x3 for row vectors (normals); stored for a GLSL mat3 used
-// as `n * M` with the rows laid out as columns (transpose on upload).
+} // namespace
+
+// Stored rows first: the view's goes to a GLSL mat3 used as `n * M` (transposed on upload).
 void NormalMatrix(const D3DMATRIX &m, float out[9]) {
     const float a = m._11, b = m._12, c = m._13, d = m._21, e = m._22, f = m._23, g = m._31,
                 h = m._32, i = m._33;
@@ -139,8 +140,6 @@ void NormalMatrix(const D3DMATRIX &m, float out[9]) {
         out[k] = n[k] * inv;
 }
 
-} // namespace
-
 void GLBackend::BuildSnapshot(const DrawSubmission &d, Snapshot &s) {
     std::memset(&s, 0, sizeof s);
     const DeviceState &st = *d.state;
@@ -153,6 +152,7 @@ void GLBackend::BuildSnapshot(const DrawSubmission &d, Snapshot &s) {
     // Vertex formats only split batches where they change the program: missing normals,
     // colours and coordinate sets are streamed as the defaults the programs would read.
     k.hasSpecularColor = lay.rhw && lay.hasSpecular;
+    k.indicesAsColor = vs && lay.indicesAsColor;
     k.points = d.prim == PrimClass::Points;
     bool lit = !vs && !lay.rhw && rs[D3DRS_LIGHTING];
     k.lighting = lit;
@@ -354,54 +354,20 @@ bool GLBackend::PictureSlot(const Picture &p, uint8_t &slot) {
     return true;
 }
 
-void GLBackend::Draw(const DrawSubmission &d) {
-    if (d.indexCount == 0) return;
-    if (d.stateVersion != pendingVersion_ || d.layout != pendingLayout_ || d.prim != pendingPrim_) {
-        BuildSnapshot(d, pending_);
-        pendingVersion_ = d.stateVersion;
-        pendingLayout_ = d.layout;
-        pendingPrim_ = d.prim;
-    }
-    if (open_ && std::memcmp(&pending_, &batch_, kSharedStateBytes) != 0) Flush();
-    // Bound the batch so one frame's stream stays a modest upload.
-    if (open_ && verts_.size() + d.vertexCount > kMaxBatchVertices) Flush();
-    auto begin = [&] {
-        batch_ = pending_;
-        batchState_ = d.state;
-        open_ = true;
-        materialCount_ = pictureCount_ = 0;
-    };
-    if (!open_) begin();
-    // Materials and pictures are per vertex: a draw joins the batch unless a table is full.
-    uint8_t material = 0, picture = 0;
-    auto fits = [&] {
-        return (!batch_.key.lighting || MaterialSlot(d.state->material, material)) &&
-               PictureSlot(pending_.pic, picture);
-    };
-    if (!fits()) {
-        Flush();
-        begin();
-        fits(); // an empty batch takes any draw
-    }
-    uint32_t base = uint32_t(verts_.size());
-    verts_.insert(verts_.end(), d.vertices, d.vertices + d.vertexCount);
-    for (size_t v = base; v < verts_.size(); ++v)
-        verts_[v].slot[0] = material, verts_[v].slot[1] = picture;
-    for (UINT i = 0; i < d.indexCount; ++i)
-        indices_.push_back(d.indices[i] + base);
-}
-
 void GLBackend::Flush() {
     if (!open_) return;
     open_ = false;
-    if (!indices_.empty()) Execute();
-    verts_.clear();
-    indices_.clear();
+    if (!batchIndices_.empty()) Execute();
+    batchRefs_.Clear();
+    batchIndices_.Clear();
+    batchStream_.Clear();
+    batchRecordTexels_.Clear();
     materialCount_ = pictureCount_ = 0;
 }
 
 GLuint GLBackend::Sampler(const uint32_t *st) {
-    std::vector<uint32_t> key(st, st + 8);
+    std::array<uint32_t, 8> key;
+    std::copy(st, st + 8, key.begin());
     auto it = samplers_.find(key);
     if (it != samplers_.end()) return it->second;
     GLuint s;
@@ -559,16 +525,14 @@ void GLBackend::Execute() {
     if (pictureCount_ > 1 && p->uPicMat >= 0)
         glUniformMatrix4fv(p->uPicMat, GLsizei(pictureCount_ - 1), GL_TRUE, &extraMats[0][0]);
     glActiveTexture(GL_TEXTURE0);
+    size_t refBase = 0, indexOffset = 0;
+    UploadBatch(refBase, indexOffset);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts_.size() * sizeof(StreamVertex)), verts_.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint32_t)),
-                 indices_.data(), GL_STREAM_DRAW);
     GLenum mode = s.prim == uint32_t(PrimClass::Points)  ? GL_POINTS
                   : s.prim == uint32_t(PrimClass::Lines) ? GL_LINES
                                                          : GL_TRIANGLES;
-    glDrawElements(mode, GLsizei(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElementsBaseVertex(mode, GLsizei(batchIndices_.size()), GL_UNSIGNED_INT,
+                             reinterpret_cast<void *>(indexOffset), GLint(refBase));
     if (stats) ++stats->glDraws;
 }
 

@@ -7,10 +7,14 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -18,8 +22,78 @@
 
 namespace qm::d3d::gl {
 
-// A batch is flushed before it grows past this many vertices.
+// A batch is flushed before it grows past this many vertices (references to the vertex
+// store), indices or record texels.
 constexpr size_t kMaxBatchVertices = 65536;
+constexpr size_t kMaxBatchIndices = 3 * 65536;
+constexpr size_t kMaxBatchRecordTexels = 16384;
+// Texels of a draw's record: the batch-table slots and blending, the normal matrix, then the
+// world matrix (or the blended palette).
+constexpr int kRecordHead = 4;
+
+// Staging memory for batches: grows by doubling, never shrinks and never fills what it hands
+// out, so once the largest batch has been seen a frame allocates and touches nothing new.
+template <class T> class Staging {
+  public:
+    T *Append(size_t n) {
+        if (size_ + n > capacity_) Grow(size_ + n);
+        T *p = data_.get() + size_;
+        size_ += n;
+        return p;
+    }
+    void Resize(size_t n) { // only ever to a smaller size
+        size_ = n;
+    }
+    void Clear() { size_ = 0; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T *data() { return data_.get(); }
+    T &operator[](size_t i) { return data_[i]; }
+
+  private:
+    void Grow(size_t need) {
+        size_t c = std::max(need, 2 * capacity_ + 256);
+        std::unique_ptr<T[]> d(new T[c]);
+        if (size_) std::memcpy(d.get(), data_.get(), size_ * sizeof(T));
+        data_ = std::move(d);
+        capacity_ = c;
+    }
+    std::unique_ptr<T[]> data_;
+    size_t size_ = 0, capacity_ = 0;
+};
+
+// One reference per vertex of a batch: the vertex's place in the vertex store and the first
+// texel of its draw's record.
+struct VertexRef {
+    uint32_t vertex;
+    uint32_t record;
+};
+
+// A GL buffer written front to back, batch after batch, and from the start again when the
+// next batch does not fit. GL orders each write after the draws that read the old contents,
+// and the buffer keeps its storage, so a steady frame allocates nothing.
+struct StreamRing {
+    GLuint buffer = 0;
+    size_t elementBytes = 0;
+    size_t capacity = 0; // elements
+    size_t cursor = 0;
+    void Create(size_t elementBytes, size_t capacity);
+    // Writes n elements and returns the index of the first.
+    size_t Write(const void *data, size_t n);
+    // The place the next batch's (at most maxN) elements will go, for references made before
+    // they are written with WriteAt.
+    size_t Reserve(size_t maxN);
+    void WriteAt(size_t first, const void *data, size_t n);
+};
+
+// The converted vertices of one vertex buffer as one layout reads them.
+struct Resident {
+    uint32_t layoutSerial = 0, stride = 0, phase = 0; // phase: first vertex's byte offset
+    uint64_t version = 0;
+    uint32_t start = 0, count = 0; // place in the vertex store
+    uint32_t maxIndex = 0;         // highest blend index of its vertices
+    uint64_t batch = 0;            // the last batch that drew from it
+};
 
 // Packed ARGB to r, g, b, a floats.
 inline void StoreColor(float *dst, D3DCOLOR c) {
@@ -106,7 +180,14 @@ struct KeyEq {
     }
 };
 
+// Texture units past the stage pictures: the vertex store and the draw records.
+constexpr GLuint kStoreUnit = kBatchPictures + 2;
+constexpr GLuint kRecordUnit = kStoreUnit + 1;
+
 GLuint Compile(GLenum type, const std::string &src, std::string *log);
+// Inverse transpose of the upper 3x3 for row vectors (normals), rows first; an uninvertible
+// matrix gives its own upper 3x3.
+void NormalMatrix(const D3DMATRIX &m, float out[9]);
 
 class GLBackend final : public Backend {
   public:
@@ -116,6 +197,8 @@ class GLBackend final : public Backend {
     bool IsHeadless() const override { return false; }
     bool WantsVertices() const override { return true; }
     void ApplyPresentParameters(const D3DPRESENT_PARAMETERS &p) override;
+    void VertexBufferWillChange(VertexBuffer &vb) override;
+    void VertexBufferDestroyed(VertexBuffer &vb) override;
     bool Present() override;
     bool CreateSurfaceStorage(Surface &s) override;
     bool CreateTextureStorage(Texture &t) override;
@@ -141,6 +224,17 @@ class GLBackend final : public Backend {
     float PixelScale() const override { return scale_; }
 
   private:
+    // The vertex store (gl_vertices.cpp): resident buffers and this batch's streamed vertices.
+    bool CreateVertexStore();
+    Resident &ResidentFor(VertexBuffer &vb, const DrawSubmission &d);
+    bool ArenaAllocate(uint32_t count, uint32_t &start);
+    void ArenaFree(uint32_t start, uint32_t count);
+    void GrowVertexStore(uint32_t streamVertices, uint32_t arenaVertices);
+    uint32_t AppendRecord(const DrawSubmission &d, uint8_t material, uint8_t picture,
+                          uint32_t maxIndex);
+    void BeginBatch(const DrawSubmission &d);
+    void UploadBatch(size_t &refBase, size_t &indexOffset);
+
     void BuildSnapshot(const DrawSubmission &d, Snapshot &s);
     Program *GetProgram(const ProgramKey &key);
     void Execute();
@@ -171,7 +265,14 @@ class GLBackend final : public Backend {
     SDL_Window *window_ = nullptr;
     bool ownWindow_ = false;
     SDL_GLContext context_ = nullptr;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint vao_ = 0;
+    StreamRing refs_, indexRing_, records_;
+    // The vertex store: a ring of streamed vertices, then the resident arena.
+    GLuint store_ = 0, storeTex_ = 0, recordTex_ = 0;
+    uint32_t streamCapacity_ = 0, arenaCapacity_ = 0, streamCursor_ = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> arenaFree_; // (start, count), by start
+    std::unordered_map<const VertexBuffer *, std::vector<Resident>> residents_;
+    Staging<UnifiedVertex> convertScratch_;
     Surface *backBuffer_ = nullptr;
     int scaleSetting_ = 1;
     float scale_ = 1.0f;
@@ -182,9 +283,9 @@ class GLBackend final : public Backend {
     LONG scratchW_ = 0, scratchH_ = 0;
 
     std::unordered_map<ProgramKey, Program, KeyHash, KeyEq> programs_;
-    std::map<uint32_t, std::string> shaderSources_; // vertex shader id -> wrapped source
+    std::map<uint32_t, std::string> shaderSources_; // vertex shader id -> its source
     std::map<std::tuple<GLuint, GLint, GLuint>, GLuint> framebuffers_;
-    std::map<std::vector<uint32_t>, GLuint> samplers_;
+    std::map<std::array<uint32_t, 8>, GLuint> samplers_;
 
     Snapshot pending_{}; // state of the latest draw
     uint64_t pendingVersion_ = 0;
@@ -198,8 +299,16 @@ class GLBackend final : public Backend {
     Picture pictures_[kBatchPictures]; // the open batch's stage 0 pictures
     int pictureCount_ = 0;
     const DeviceState *batchState_ = nullptr;
-    std::vector<StreamVertex> verts_;
-    std::vector<uint32_t> indices_;
+    uint64_t batchSerial_ = 1; // the open batch's number
+    // The open batch, staged: vertex references, list indices into them, streamed vertices
+    // (bound for the store's ring at batchStreamBase_) and draw records (bound for the record
+    // ring at batchRecordBase_).
+    Staging<VertexRef> batchRefs_;
+    Staging<uint32_t> batchIndices_;
+    Staging<UnifiedVertex> batchStream_;
+    Staging<float> batchRecordTexels_; // four floats a texel
+    uint32_t batchStreamBase_ = 0, batchRecordBase_ = 0;
+    size_t lastRecord_ = SIZE_MAX, lastRecordTexels_ = 0; // for reuse by the next draw
 
     GLuint currentProgram_ = 0;
     FixedState applied_{};

@@ -12,6 +12,75 @@ const char *kToGLClip = "    gl_Position = vec4(qmClip.x + qmClip.w * uHalfPixel
                         "                       -qmClip.y + qmClip.w * uHalfPixel.y,\n"
                         "                       2.0 * qmClip.z - qmClip.w, qmClip.w);\n";
 
+// Every vertex is fetched from the vertex store by the number its reference carries (six
+// texels of 32-bit words, see UnifiedVertex), into the inputs the programs read.
+const char *kVertexFetch =
+    "layout(location = 0) in uvec2 qmRef; // vertex number, first texel of the draw's record\n"
+    "uniform usamplerBuffer uVertexStore;\n"
+    "uniform samplerBuffer uRecords;\n"
+    "vec4 iPos, iBlendWeight, iBlendIndices, iColor0, iColor1, iTex0, iTex1;\n"
+    "vec3 iNormal;\n"
+    "vec4 qmColor(uint c) { // B, G, R, A bytes\n"
+    "    return vec4(uvec4(c >> 16, c >> 8, c, c >> 24) & 255u) * (1.0 / 255.0);\n"
+    "}\n"
+    "void qmFetchVertex() {\n"
+    "    int v = int(qmRef.x) * 6;\n"
+    "    iPos = uintBitsToFloat(texelFetch(uVertexStore, v));\n"
+    "    uvec4 t1 = texelFetch(uVertexStore, v + 1);\n"
+    "    iNormal = uintBitsToFloat(t1.xyz);\n"
+    "    iColor0 = qmColor(t1.w);\n"
+    "    iTex0 = uintBitsToFloat(texelFetch(uVertexStore, v + 2));\n"
+    "    iTex1 = uintBitsToFloat(texelFetch(uVertexStore, v + 3));\n"
+    "    iBlendWeight = uintBitsToFloat(texelFetch(uVertexStore, v + 4));\n"
+    "    uvec4 t5 = texelFetch(uVertexStore, v + 5);\n"
+    "    iBlendIndices = vec4(uvec4(t5.x, t5.x >> 8, t5.x >> 16, t5.x >> 24) & 255u);\n"
+    "    iColor1 = qmColor(t5.y);\n"
+    "}\n";
+
+// A fixed-function vertex into world space by its draw's record: the world matrix and its
+// normal matrix, or a blend of the palette the record carries, weighted as Direct3D blends
+// (the last matrix takes what the weights before it leave).
+const char *kToWorld =
+    "mat4 qmMatrix(int t) {\n"
+    "    return mat4(texelFetch(uRecords, t), texelFetch(uRecords, t + 1),\n"
+    "                texelFetch(uRecords, t + 2), texelFetch(uRecords, t + 3));\n"
+    "}\n"
+    "mat3 qmNormalMatrix(mat4 m) { // inverse transpose of the upper 3x3, rows as columns\n"
+    "    float a = m[0][0], b = m[0][1], c = m[0][2], d = m[1][0], e = m[1][1], f = m[1][2];\n"
+    "    float g = m[2][0], h = m[2][1], i = m[2][2];\n"
+    "    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;\n"
+    "    float det = a * A + b * B + c * C;\n"
+    "    if (abs(det) < 1e-30) return mat3(m[0].xyz, m[1].xyz, m[2].xyz);\n"
+    "    float inv = 1.0 / det;\n"
+    "    return mat3(vec3(A, B, C) * inv, vec3(-(b * i - c * h), a * i - c * g, -(a * h - b * g)) "
+    "* inv,\n"
+    "                vec3(b * f - c * e, -(a * f - c * d), a * e - b * d) * inv);\n"
+    "}\n"
+    "vec4 qmMisc; // the record's head: material slot, picture slot, matrices blended, indexed\n"
+    "vec4 wPos;\n"
+    "vec3 wNormal;\n"
+    "void qmToWorld() {\n"
+    "    int r = int(qmRef.y);\n"
+    "    qmMisc = texelFetch(uRecords, r);\n"
+    "    int blend = int(qmMisc.z);\n"
+    "    if (blend == 0) {\n"
+    "        wPos = qmMatrix(r + 4) * iPos;\n"
+    "        wNormal = mat3(texelFetch(uRecords, r + 1).xyz, texelFetch(uRecords, r + 2).xyz,\n"
+    "                       texelFetch(uRecords, r + 3).xyz) * iNormal;\n"
+    "        return;\n"
+    "    }\n"
+    "    mat4 m = mat4(0.0);\n"
+    "    float rest = 1.0;\n"
+    "    for (int k = 0; k < 4 && k < blend; ++k) {\n"
+    "        float w = k + 1 < blend ? iBlendWeight[k] : rest;\n"
+    "        rest -= w;\n"
+    "        int i = qmMisc.w != 0.0 ? int(iBlendIndices[k]) : k;\n"
+    "        m += w * qmMatrix(r + 4 + 4 * i);\n"
+    "    }\n"
+    "    wPos = m * iPos;\n"
+    "    wNormal = qmNormalMatrix(m) * iNormal;\n"
+    "}\n";
+
 const char *kVaryingsOut = "out vec4 vColor0;\nout vec4 vColor1;\nout vec4 vTex0;\nout vec4 "
                            "vTex1;\nout float vFog;\nout float vEyeZ;\n";
 
@@ -145,16 +214,9 @@ std::string Coordinates(uint8_t texGen, uint8_t texIndex, uint8_t ttff, const st
 } // namespace
 
 std::string FixedVertexSource(const ProgramKey &k) {
-    std::string s = "#version 330 core\n"
-                    "layout(location = 0) in vec4 iPos;\n"
-                    "layout(location = 3) in vec3 iNormal;\n"
-                    "layout(location = 4) in vec4 iColor0;\n"
-                    "layout(location = 5) in vec4 iColor1;\n"
-                    "layout(location = 6) in vec4 iTex0;\n"
-                    "layout(location = 7) in vec4 iTex1;\n"
+    std::string s = std::string("#version 330 core\n") + kVertexFetch + kToWorld +
                     "uniform mat4 uView;\nuniform mat4 uProj;\nuniform mat3 uNormalView;\n"
                     "uniform mat4 uTexMat[2];\n"
-                    "layout(location = 8) in vec4 iSlot;\n"
                     "uniform vec4 uMaterials[" +
                     Num(4 * kBatchMaterials) +
                     "];\n"
@@ -166,7 +228,8 @@ std::string FixedVertexSource(const ProgramKey &k) {
     s += kVaryingsOut;
     if (k.pictures > 1)
         s += "uniform mat4 uPicMat[" + Num(kBatchPictures - 1) + "];\nflat out int vPic;\n";
-    s += "void main() {\n    vec4 qmClip;\n    vec3 eye = vec3(0.0);\n    vec3 N = vec3(0.0);\n";
+    s += "void main() {\n    vec4 qmClip;\n    vec3 eye = vec3(0.0);\n    vec3 N = vec3(0.0);\n"
+         "    qmFetchVertex();\n";
     if (k.rhw) {
         // Pre-transformed vertices are render-target pixels; rhw is 1/w.
         s += "    float w = iPos.w != 0.0 ? 1.0 / iPos.w : 1.0;\n"
@@ -178,13 +241,14 @@ std::string FixedVertexSource(const ProgramKey &k) {
         s += k.hasSpecularColor && k.fogMode ? "    vFog = iColor1.a;\n" : "    vFog = 1.0;\n";
         s += "    vEyeZ = 0.0;\n";
     } else {
-        s += "    vec4 e = iPos * uView;\n    eye = e.xyz;\n    qmClip = e * uProj;\n"
-             "    N = iNormal * uNormalView;\n";
+        s += "    qmToWorld();\n"
+             "    vec4 e = wPos * uView;\n    eye = e.xyz;\n    qmClip = e * uProj;\n"
+             "    N = wNormal * uNormalView;\n";
         if (k.normalize) s += "    if (dot(N, N) > 0.0) N = normalize(N);\n";
         if (k.lighting) {
             // The vertex's material: diffuse, ambient, specular, then emissive with the
             // specular power in w (emissive alpha takes no part in lighting).
-            s += "    int mi = int(iSlot.x) * 4;\n    float power = uMaterials[mi + 3].w;\n";
+            s += "    int mi = int(qmMisc.x) * 4;\n    float power = uMaterials[mi + 3].w;\n";
             s += "    vec4 dm = " + MaterialSource(k.diffuseSrc, "uMaterials[mi]") + ";\n";
             s += "    vec4 am = " + MaterialSource(k.ambientSrc, "uMaterials[mi + 1]") + ";\n";
             s += "    vec4 sm = " + MaterialSource(k.specularSrc, "uMaterials[mi + 2]") + ";\n";
@@ -223,7 +287,7 @@ std::string FixedVertexSource(const ProgramKey &k) {
         std::string tc = Coordinates(g.texGen, g.texIndex, g.ttff, "uTexMat[" + Num(st) + "]");
         if (st == 0 && k.pictures > 1) {
             // Every vertex takes the coordinates of its own picture, and passes its number on.
-            s += "    int pic = int(iSlot.y);\n    vPic = pic;\n";
+            s += "    int pic = int(qmMisc.y);\n    vPic = pic;\n";
             for (int i = k.pictures - 1; i >= 1; --i) {
                 const auto &p = k.picture[i - 1];
                 tc = "(pic == " + Num(i) + " ? " +
@@ -239,16 +303,8 @@ std::string FixedVertexSource(const ProgramKey &k) {
     return s;
 }
 
-std::string CustomVertexSource(const std::string &user) {
-    std::string s = "#version 330 core\n"
-                    "layout(location = 0) in vec4 iPos;\n"
-                    "layout(location = 1) in vec4 iBlendWeight;\n"
-                    "layout(location = 2) in vec4 iBlendIndices;\n"
-                    "layout(location = 3) in vec3 iNormal;\n"
-                    "layout(location = 4) in vec4 iColor0;\n"
-                    "layout(location = 5) in vec4 iColor1;\n"
-                    "layout(location = 6) in vec4 iTex0;\n"
-                    "layout(location = 7) in vec4 iTex1;\n"
+std::string CustomVertexSource(const std::string &user, bool indicesAsColor) {
+    std::string s = std::string("#version 330 core\n") + kVertexFetch +
                     "uniform vec4 c[256];\n"
                     "uniform vec2 uHalfPixel;\n"
                     "uniform float uPointSize;\n"
@@ -258,7 +314,10 @@ std::string CustomVertexSource(const std::string &user) {
     s += kVaryingsOut;
     s += "#define main qm_shader_main\n#line 1\n";
     s += user;
-    s += "\n#undef main\nvoid main() {\n    qm_shader_main();\n"
+    s += "\n#undef main\nvoid main() {\n    qmFetchVertex();\n";
+    // Colour-typed indices reach a shader as fractions, the way colours do.
+    if (indicesAsColor) s += "    iBlendIndices *= 1.0 / 255.0;\n";
+    s += "    qm_shader_main();\n"
          "    vColor0 = oD0;\n    vColor1 = oD1;\n    vTex0 = oT0;\n    vTex1 = oT1;\n"
          "    vFog = oFog;\n    vEyeZ = oPos.w;\n    vec4 qmClip = oPos;\n"
          "    gl_PointSize = uPointSize;\n";

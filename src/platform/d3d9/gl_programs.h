@@ -24,7 +24,8 @@ struct ProgramKey {
     uint8_t diffuseSrc, ambientSrc, specularSrc, emissiveSrc;   // effective D3DMCS_*
     uint8_t normalize, specularEnable, localViewer, fogMode;    // fogMode: D3DFOG_*, 0 = off
     uint8_t fogPerPixel, rangeFog, alphaFunc, hasSpecularColor; // alphaFunc 0 = no test
-    uint8_t points, soloPicture, pictures, pad2; // pictures: stage 0 pictures in the batch
+    uint8_t points, soloPicture, pictures; // pictures: stage 0 pictures in the batch
+    uint8_t indicesAsColor;                // a shader reads colour-typed blend indices
     struct Stage {
         uint8_t colorOp, colorArg0, colorArg1, colorArg2;
         uint8_t alphaOp, alphaArg0, alphaArg1, alphaArg2;
@@ -40,7 +41,8 @@ struct ProgramKey {
 
 std::string FixedVertexSource(const ProgramKey &key);
 std::string FragmentSource(const ProgramKey &key);
-// The game's GLSL vertex shader wrapped in the prelude and epilogue of the d3d9.h contract.
-std::string CustomVertexSource(const std::string &userSource);
+// The game's GLSL vertex shader wrapped in the prelude and epilogue of the d3d9.h contract;
+// its inputs are fetched from the vertex store like the fixed programs' are.
+std::string CustomVertexSource(const std::string &userSource, bool indicesAsColor);
 
 } // namespace qm::d3d

@@ -207,11 +207,20 @@ HRESULT VertexBuffer::GetDevice(IDirect3DDevice9 **out) {
     return DeviceOf(core, out);
 }
 
-// Draws copy the vertices they read at the time of the call, so a lock never has to wait
-// for the GPU and never changes a draw already made.
-HRESULT VertexBuffer::Lock(UINT offset, UINT size, void **out, DWORD) {
+VertexBuffer::~VertexBuffer() {
+    if (core && core->backend) core->backend->VertexBufferDestroyed(*this);
+}
+
+// A lock never waits for the GPU and never changes a draw already made: the backend finishes
+// draws that use the old contents before the new ones are converted.
+HRESULT VertexBuffer::Lock(UINT offset, UINT size, void **out, DWORD flags) {
     HRESULT hr = LockBytes(bytes, offset, size, out);
-    if (SUCCEEDED(hr)) locked = true;
+    if (FAILED(hr)) return hr;
+    locked = true;
+    if (!(flags & D3DLOCK_READONLY)) {
+        core->backend->VertexBufferWillChange(*this);
+        ++version;
+    }
     return hr;
 }
 

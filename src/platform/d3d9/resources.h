@@ -101,6 +101,7 @@ class Texture final : public RefCounted<IDirect3DTexture9> {
 class VertexBuffer final : public RefCounted<IDirect3DVertexBuffer9> {
   public:
     VertexBuffer(CorePtr core, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
+    ~VertexBuffer() override;
     HRESULT GetDevice(IDirect3DDevice9 **ppDevice) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
     HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void **ppbData, DWORD Flags) override;
@@ -112,6 +113,10 @@ class VertexBuffer final : public RefCounted<IDirect3DVertexBuffer9> {
     DWORD usage, fvf;
     D3DPOOL pool;
     bool locked = false;
+    // Changes with every lock that may write, so converted copies know they are stale.
+    uint64_t version = 1;
+    // Written every frame (D3DUSAGE_DYNAMIC): streamed as drawn rather than held converted.
+    bool Streamed() const { return (usage & D3DUSAGE_DYNAMIC) != 0; }
 };
 
 class IndexBuffer final : public RefCounted<IDirect3DIndexBuffer9> {

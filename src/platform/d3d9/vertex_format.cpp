@@ -1,6 +1,7 @@
 #include "platform/d3d9/vertex_format.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -125,38 +126,6 @@ void Add(VertexLayout &l, BYTE type, BYTE usage, BYTE index, UINT &offset) {
     offset += TypeSize(type);
 }
 
-// Row vector times matrix, w included.
-void Transform(const float in[4], const D3DMATRIX &m, float out[4]) {
-    for (int c = 0; c < 4; ++c)
-        out[c] = in[0] * m.m[0][c] + in[1] * m.m[1][c] + in[2] * m.m[2][c] + in[3] * m.m[3][c];
-}
-
-// Normals move with the inverse transpose of the upper 3x3; an uninvertible matrix keeps it.
-void NormalMatrix(const D3DMATRIX &m, float n[3][3]) {
-    const float a = m._11, b = m._12, c = m._13, d = m._21, e = m._22, f = m._23, g = m._31,
-                h = m._32, i = m._33;
-    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
-    float det = a * A + b * B + c * C;
-    if (std::fabs(det) < 1e-30f) {
-        for (int r = 0; r < 3; ++r)
-            for (int k = 0; k < 3; ++k)
-                n[r][k] = m.m[r][k];
-        return;
-    }
-    float inv = 1.0f / det;
-    // Inverse transpose = cofactor matrix / det.
-    n[0][0] = A * inv, n[0][1] = B * inv, n[0][2] = C * inv;
-    n[1][0] = -(b * i - c * h) * inv, n[1][1] = (a * i - c * g) * inv;
-    n[1][2] = -(a * h - b * g) * inv;
-    n[2][0] = (b * f - c * e) * inv, n[2][1] = -(a * f - c * d) * inv;
-    n[2][2] = (a * e - b * d) * inv;
-}
-
-void TransformNormal(const float in[3], const float n[3][3], float out[3]) {
-    for (int c = 0; c < 3; ++c)
-        out[c] = in[0] * n[0][c] + in[1] * n[1][c] + in[2] * n[2][c];
-}
-
 } // namespace
 
 VertexLayout LayoutFromFVF(DWORD fvf) {
@@ -268,25 +237,19 @@ VertexLayout LayoutFromDeclaration(const D3DVERTEXELEMENT9 *els, UINT count) {
     for (const auto &e : l.elements)
         l.size = std::max<UINT>(l.size, e.offset + TypeSize(e.type));
     l.valid = havePos;
+    static std::atomic<uint32_t> serials{0};
+    l.serial = ++serials;
     return l;
 }
 
-void ConvertVertices(const VertexLayout &layout, const uint8_t *src, UINT stride, UINT count,
-                     const CpuTransform &xf, StreamVertex *out) {
-    const bool moveToWorld = xf.enabled && !layout.rhw && xf.palette;
-    float single[3][3];
-    const bool blended = moveToWorld && (xf.blendMatrices > 1 || xf.indexed);
-    if (moveToWorld && !blended) NormalMatrix(xf.palette[0], single);
+UINT ConvertVertices(const VertexLayout &layout, const uint8_t *src, UINT stride, UINT count,
+                     UnifiedVertex *out) {
+    UINT maxIndex = 0;
     for (UINT v = 0; v < count; ++v, src += stride) {
-        StreamVertex &o = out[v];
-        o = StreamVertex{{0, 0, 0, 1},
-                         {0, 0, 0, 0},
-                         {0, 0, 0, 0},
-                         {0, 0, 0},
-                         {255, 255, 255, 255},
-                         {0, 0, 0, 0},
-                         {{0, 0, 1, 0}, {0, 0, 1, 0}},
-                         {0, 0, 0, 0}};
+        UnifiedVertex &o = out[v];
+        o = UnifiedVertex{
+            {0, 0, 0, 1}, {0, 0, 0},    {255, 255, 255, 255}, {{0, 0, 1, 0}, {0, 0, 1, 0}},
+            {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},         {0, 0}};
         for (const LayoutElement &e : layout.elements) {
             const uint8_t *p = src + e.offset;
             switch (e.usage) {
@@ -300,9 +263,17 @@ void ConvertVertices(const VertexLayout &layout, const uint8_t *src, UINT stride
                     o.weights[i] = 0.0f;
                 break;
             }
-            case D3DDECLUSAGE_BLENDINDICES:
-                ReadElement(e.type, p, o.indices);
+            case D3DDECLUSAGE_BLENDINDICES: {
+                float raw[4];
+                ReadElement(e.type, p, raw);
+                for (int i = 0; i < 4; ++i) {
+                    // Colour-typed indices arrive as fractions of 255.
+                    float whole = layout.indicesAsColor ? raw[i] * 255.0f + 0.5f : raw[i];
+                    o.indices[i] = uint8_t(std::clamp(whole, 0.0f, 255.0f));
+                    maxIndex = std::max<UINT>(maxIndex, o.indices[i]);
+                }
                 break;
+            }
             case D3DDECLUSAGE_NORMAL: {
                 float n[4];
                 ReadElement(e.type, p, n);
@@ -327,37 +298,8 @@ void ConvertVertices(const VertexLayout &layout, const uint8_t *src, UINT stride
                 break;
             }
         }
-        if (!moveToWorld) continue;
-        float p[4];
-        float nm[3][3];
-        const float(*normalM)[3] = single;
-        if (!blended) {
-            Transform(o.pos, xf.palette[0], p);
-        } else {
-            D3DMATRIX m{};
-            float rest = 1.0f;
-            for (UINT k = 0; k < xf.blendMatrices; ++k) {
-                float w = k + 1 < xf.blendMatrices ? o.weights[std::min(k, 3u)] : rest;
-                rest -= w;
-                UINT idx = k;
-                if (xf.indexed) {
-                    float raw = o.indices[std::min(k, 3u)];
-                    idx = layout.indicesAsColor ? UINT(raw * 255.0f + 0.5f) : UINT(raw);
-                }
-                const D3DMATRIX &s = xf.palette[std::min(idx, 255u)];
-                for (int r = 0; r < 4; ++r)
-                    for (int c = 0; c < 4; ++c)
-                        m.m[r][c] += w * s.m[r][c];
-            }
-            Transform(o.pos, m, p);
-            NormalMatrix(m, nm);
-            normalM = nm;
-        }
-        std::memcpy(o.pos, p, sizeof p);
-        float n[3];
-        TransformNormal(o.normal, normalM, n);
-        std::memcpy(o.normal, n, sizeof n);
     }
+    return maxIndex;
 }
 
 UINT VerticesForPrimitives(D3DPRIMITIVETYPE type, UINT count) {

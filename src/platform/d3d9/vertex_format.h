@@ -19,6 +19,9 @@ struct LayoutElement {
 
 struct VertexLayout {
     std::vector<LayoutElement> elements;
+    // Different for every layout made, so caches of converted vertices can tell layouts apart
+    // without comparing their elements.
+    uint32_t serial = 0;
     UINT size = 0;    // bytes the elements span (the smallest valid stride)
     bool rhw = false; // pre-transformed screen positions
     bool hasNormal = false;
@@ -35,34 +38,29 @@ struct VertexLayout {
 VertexLayout LayoutFromFVF(DWORD fvf);
 VertexLayout LayoutFromDeclaration(const D3DVERTEXELEMENT9 *elements, UINT count);
 
-// The record all vertices are streamed as; its attribute locations are the vertex shader
-// contract of d3d9.h.
-struct StreamVertex {
+// The record every vertex is held in on the GL side, whatever its layout: resident buffers
+// are converted into it once, streamed vertices as they are drawn. It is six texels of four
+// 32-bit words, which the vertex programs fetch by vertex number; positions, normals,
+// weights and coordinates stay in the object's own space (the programs move them).
+struct UnifiedVertex {
     float pos[4];
-    float weights[4];
-    float indices[4];
     float normal[3];
     uint8_t diffuse[4]; // B, G, R, A as in memory
-    uint8_t specular[4];
     float tex[2][4];
-    // Entries of the GL batch's tables this vertex is drawn with: [0] its material, [1] its
-    // stage 0 picture. Set by the GL backend; draws of different materials and pictures
-    // share a batch this way.
-    uint8_t slot[4];
+    float weights[4];
+    // Blend indices as whole numbers 0..255, in the order the program reads them.
+    uint8_t indices[4];
+    uint8_t specular[4];
+    uint32_t pad[2];
 };
+static_assert(sizeof(UnifiedVertex) == 96, "six texels of 16 bytes");
+constexpr int kUnifiedVertexTexels = 6;
 
-// How positions and normals are moved into world space on the way (fixed-function draws):
-// the world matrix, or a blend of the world matrix palette.
-struct CpuTransform {
-    bool enabled = false;
-    const D3DMATRIX *palette = nullptr; // world matrices 0..255
-    UINT blendMatrices = 1;             // matrices blended per vertex
-    bool indexed = false;
-};
-
-// Converts `count` vertices from `src` (stride bytes apart) into `out`.
-void ConvertVertices(const VertexLayout &layout, const uint8_t *src, UINT stride, UINT count,
-                     const CpuTransform &xf, StreamVertex *out);
+// Converts `count` vertices from `src` (stride bytes apart) into `out`. Missing elements take
+// the defaults the programs expect: w 1, opaque white diffuse, black specular with alpha 0,
+// coordinates (0, 0, 1, 0). Returns the highest blend index read (0 without indices).
+UINT ConvertVertices(const VertexLayout &layout, const uint8_t *src, UINT stride, UINT count,
+                     UnifiedVertex *out);
 
 // The vertices a primitive count reads, and the list-form indices of that primitive run
 // (triangles, lines or points), counted from the first vertex.

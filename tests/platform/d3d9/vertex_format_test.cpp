@@ -39,7 +39,8 @@ TEST(ExpandToList, EveryPrimitiveRunBecomesAList) {
     EXPECT_EQ(out, (std::vector<uint32_t>{7, 8, 9, 9, 8, 10}));
 }
 
-TEST(ConvertVertices, ReadsColoursAndCoordinatesAndMovesToWorld) {
+// Vertices keep their own space: the world transform belongs to the vertex programs.
+TEST(ConvertVertices, ReadsColoursAndCoordinatesAndFillsTheDefaults) {
     struct V {
         float x, y, z, nx, ny, nz;
         uint32_t color;
@@ -48,64 +49,54 @@ TEST(ConvertVertices, ReadsColoursAndCoordinatesAndMovesToWorld) {
     VertexLayout l = LayoutFromFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1);
     ASSERT_TRUE(l.valid);
     EXPECT_EQ(l.size, sizeof(V));
-    V in{1, 2, 3, 0, 1, 0, 0x80112233u, 0.25f, 0.75f};
-    D3DMATRIX world{};
-    // Scale x by 2, then move by (10, 20, 30).
-    world._11 = 2, world._22 = 1, world._33 = 1, world._44 = 1;
-    world._41 = 10, world._42 = 20, world._43 = 30;
-    CpuTransform xf;
-    xf.enabled = true;
-    xf.palette = &world;
-    StreamVertex out;
-    ConvertVertices(l, reinterpret_cast<const uint8_t *>(&in), sizeof in, 1, xf, &out);
-    EXPECT_FLOAT_EQ(out.pos[0], 12);
-    EXPECT_FLOAT_EQ(out.pos[1], 22);
-    EXPECT_FLOAT_EQ(out.pos[2], 33);
-    EXPECT_FLOAT_EQ(out.pos[3], 1);
-    EXPECT_FLOAT_EQ(out.normal[1], 1);
+    const V in[2] = {{1, 2, 3, 0, 1, 0, 0x80112233u, 0.25f, 0.75f},
+                     {4, 5, 6, 1, 0, 0, 0xFF000000u, 1, 0}};
+    UnifiedVertex out[2];
+    EXPECT_EQ(ConvertVertices(l, reinterpret_cast<const uint8_t *>(in), sizeof(V), 2, out), 0u);
+    const float pos[4] = {1, 2, 3, 1};
+    EXPECT_EQ(std::memcmp(out[0].pos, pos, sizeof pos), 0);
+    EXPECT_FLOAT_EQ(out[0].normal[1], 1);
     const uint8_t bgra[4] = {0x33, 0x22, 0x11, 0x80};
-    EXPECT_EQ(std::memcmp(out.diffuse, bgra, 4), 0);
-    EXPECT_EQ(out.specular[3], 0); // absent specular is black with alpha 0
-    EXPECT_FLOAT_EQ(out.tex[0][0], 0.25f);
-    EXPECT_FLOAT_EQ(out.tex[0][1], 0.75f);
-    EXPECT_FLOAT_EQ(out.tex[0][2], 1.0f); // a 2D coordinate reads (u, v, 1, 0)
-
-    // A normal along x under a world that stretches x by 2 shrinks: inverse transpose.
-    V nx{0, 0, 0, 1, 0, 0, 0, 0, 0};
-    ConvertVertices(l, reinterpret_cast<const uint8_t *>(&nx), sizeof nx, 1, xf, &out);
-    EXPECT_FLOAT_EQ(out.normal[0], 0.5f);
+    EXPECT_EQ(std::memcmp(out[0].diffuse, bgra, 4), 0);
+    EXPECT_EQ(out[0].specular[3], 0); // absent specular is black with alpha 0
+    EXPECT_FLOAT_EQ(out[0].tex[0][0], 0.25f);
+    EXPECT_FLOAT_EQ(out[0].tex[0][1], 0.75f);
+    EXPECT_FLOAT_EQ(out[0].tex[0][2], 1.0f); // a 2D coordinate reads (u, v, 1, 0)
+    EXPECT_FLOAT_EQ(out[1].pos[0], 4.0f);    // the stride leads to the second vertex
+    EXPECT_FLOAT_EQ(out[1].normal[0], 1.0f);
 
     // Without a colour in the format the diffuse colour is opaque white.
     VertexLayout bare = LayoutFromFVF(D3DFVF_XYZ);
     float p[3] = {1, 2, 3};
-    ConvertVertices(bare, reinterpret_cast<const uint8_t *>(p), 12, 1, CpuTransform{}, &out);
-    EXPECT_EQ(out.diffuse[0] & out.diffuse[1] & out.diffuse[2] & out.diffuse[3], 255);
+    ConvertVertices(bare, reinterpret_cast<const uint8_t *>(p), 12, 1, out);
+    EXPECT_EQ(out[0].diffuse[0] & out[0].diffuse[1] & out[0].diffuse[2] & out[0].diffuse[3], 255);
 }
 
-TEST(ConvertVertices, BlendsTheWorldPaletteByWeightsAndIndices) {
+// Blend indices become whole matrix numbers whatever their type, and the highest one read
+// tells how much of the world palette a draw needs.
+TEST(ConvertVertices, BlendIndicesBecomeMatrixNumbers) {
     struct V {
         float x, y, z, w0;
         uint8_t idx[4];
     };
-    VertexLayout l = LayoutFromFVF(D3DFVF_XYZB2 | D3DFVF_LASTBETA_UBYTE4);
-    ASSERT_TRUE(l.valid);
-    EXPECT_EQ(l.size, sizeof(V));
-    D3DMATRIX pal[8]{};
-    for (auto &m : pal)
-        m._11 = m._22 = m._33 = m._44 = 1;
-    pal[5]._41 = 10; // moves x by 10
-    pal[2]._42 = 20; // moves y by 20
-    V in{0, 0, 0, 0.25f, {5, 2, 0, 0}};
-    CpuTransform xf;
-    xf.enabled = true;
-    xf.palette = pal;
-    xf.blendMatrices = 2;
-    xf.indexed = true;
-    StreamVertex out;
-    ConvertVertices(l, reinterpret_cast<const uint8_t *>(&in), sizeof in, 1, xf, &out);
-    EXPECT_FLOAT_EQ(out.pos[0], 2.5f);  // 0.25 of matrix 5
-    EXPECT_FLOAT_EQ(out.pos[1], 15.0f); // the remaining 0.75 of matrix 2
-    EXPECT_FLOAT_EQ(out.indices[0], 5.0f);
+    const V in{0, 0, 0, 0.25f, {5, 2, 0, 9}};
+    UnifiedVertex out;
+    VertexLayout bytes = LayoutFromFVF(D3DFVF_XYZB2 | D3DFVF_LASTBETA_UBYTE4);
+    ASSERT_TRUE(bytes.valid);
+    EXPECT_EQ(ConvertVertices(bytes, reinterpret_cast<const uint8_t *>(&in), sizeof in, 1, &out),
+              9u);
+    const uint8_t asBytes[4] = {5, 2, 0, 9};
+    EXPECT_EQ(std::memcmp(out.indices, asBytes, 4), 0);
+    EXPECT_FLOAT_EQ(out.weights[0], 0.25f);
+    EXPECT_FLOAT_EQ(out.weights[1], 0.0f); // only one weight is stored
+
+    // A colour-typed index reads its bytes as r, g, b, a: memory order 2, 1, 0, 3.
+    VertexLayout colour = LayoutFromFVF(D3DFVF_XYZB2 | D3DFVF_LASTBETA_D3DCOLOR);
+    ASSERT_TRUE(colour.valid && colour.indicesAsColor);
+    EXPECT_EQ(ConvertVertices(colour, reinterpret_cast<const uint8_t *>(&in), sizeof in, 1, &out),
+              9u);
+    const uint8_t asColour[4] = {0, 2, 5, 9};
+    EXPECT_EQ(std::memcmp(out.indices, asColour, 4), 0);
 }
 
 TEST(LetterboxRect, KeepsTheBackBuffersShapeCentred) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace qm::d3d {
 namespace gl {
@@ -59,6 +60,12 @@ bool GLBackend::Init(HWND hwnd, GLAttempt attempt, std::string *error) {
     };
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("SDL video: ") + SDL_GetError());
+    // The software renderer allocates vertex storage the size of a batch for every GL draw
+    // and frees it after; glibc would give blocks that large back to the kernel and fault
+    // them in again a few frames later. Large blocks stay in the heap and the heap keeps its
+    // free top, so a steady frame touches no new page.
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     if (attempt == GLAttempt::Software) {
         // Mesa picks its software rasterizer from the environment; this reaches drivers
         // that are still to be loaded for this display.

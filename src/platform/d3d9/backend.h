@@ -1,6 +1,7 @@
 // What the device asks of a backend. The headless backend answers every call with nothing;
 // the GL backend draws.
 #pragma once
+#include "platform/d3d9/index_runs.h"
 #include "platform/d3d9/platform_hooks.h"
 #include "platform/d3d9/resources.h"
 #include "platform/d3d9/state.h"
@@ -26,6 +27,10 @@ struct DrawSubmission {
     UINT vertexCount = 0;
     const uint32_t *indices = nullptr; // relative to the first vertex
     UINT indexCount = 0;
+    // Groups of the draw's triangles with their bounds (object space), for leaving out those
+    // outside the view; none when unknown.
+    const DrawChunk *chunks = nullptr;
+    UINT chunkCount = 0;
     // How fixed-function positions and normals reach world space: no world at all (screen
     // vertices, vertex shaders), the world matrix, or a blend of `blendMatrices` world
     // matrices picked by the vertices' indices when `indexedBlend`.

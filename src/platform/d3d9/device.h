@@ -2,6 +2,7 @@
 // Direct3D does and hands draws to its backend (GL or headless).
 #pragma once
 #include "platform/d3d9/backend.h"
+#include "platform/d3d9/index_runs.h"
 #include "platform/d3d9/platform_hooks.h"
 #include "platform/d3d9/ref.h"
 #include "platform/d3d9/resources.h"
@@ -142,9 +143,15 @@ class Device final : public RefCounted<IDirect3DDevice9> {
     // Submits one draw. `verts` points at vertex 0 of `run` (null run: vertices 0..n-1 in
     // order), `vertexCount` vertices are read; `buffer` holds them at `firstByte` (null for
     // the caller's memory).
+    // A prepared run gives the list and chunks ready made.
     HRESULT Submit(DrawKind kind, D3DPRIMITIVETYPE type, UINT primCount, const uint8_t *verts,
                    UINT stride, UINT vertexCount, const std::vector<uint32_t> *run,
-                   VertexBuffer *buffer = nullptr, UINT firstByte = 0);
+                   VertexBuffer *buffer = nullptr, UINT firstByte = 0,
+                   const IndexRun *prepared = nullptr);
+    // The run of an indexed draw from buffers that are not rewritten every frame, read and
+    // checked once; null when the draw reads outside the vertex buffer.
+    const IndexRun *PreparedRun(D3DPRIMITIVETYPE type, INT base, UINT startIndex, UINT primCount,
+                                IndexBuffer &ib, VertexBuffer &vb, const StreamBinding &s);
     void ResetViewportTo(IDirect3DSurface9 *target);
     // The caps promise 8 lights and 8 stages, as Direct3D's do, but only directional lights
     // (up to 4) and stages 0 and 1 are drawn: said once per device when more is asked for.
@@ -170,6 +177,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
     DWORD layoutFvf_ = 0xFFFFFFFFu;
     const VertexLayout *fvfLayout_ = nullptr;
     std::vector<uint32_t> scratchIdx_, scratchRun_;
+    IndexRunCache runs_;
 };
 
 // The live device (null when none); hooks and tests reach it through here.

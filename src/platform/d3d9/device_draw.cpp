@@ -47,7 +47,7 @@ const VertexLayout *Device::CurrentLayout() {
 
 HRESULT Device::Submit(DrawKind kind, D3DPRIMITIVETYPE type, UINT primCount, const uint8_t *verts,
                        UINT stride, UINT vertexCount, const std::vector<uint32_t> *run,
-                       VertexBuffer *buffer, UINT firstByte) {
+                       VertexBuffer *buffer, UINT firstByte, const IndexRun *prepared) {
     static bool saidLayout = false, saidStride = false;
     const VertexLayout *layout = CurrentLayout();
     if (!layout->valid) {
@@ -92,8 +92,11 @@ HRESULT Device::Submit(DrawKind kind, D3DPRIMITIVETYPE type, UINT primCount, con
     Backend &be = *core_->backend;
     if (!be.WantsVertices()) return D3D_OK;
 
-    scratchIdx_.clear();
-    ExpandToList(type, primCount, run ? run->data() : nullptr, scratchIdx_);
+    const std::vector<uint32_t> *list = prepared ? &prepared->list : &scratchIdx_;
+    if (!prepared) {
+        scratchIdx_.clear();
+        ExpandToList(type, primCount, run ? run->data() : nullptr, scratchIdx_);
+    }
 
     DrawSubmission sub;
     sub.state = &st_;
@@ -105,8 +108,12 @@ HRESULT Device::Submit(DrawKind kind, D3DPRIMITIVETYPE type, UINT primCount, con
     sub.vertices = verts;
     sub.stride = stride;
     sub.vertexCount = vertexCount;
-    sub.indices = scratchIdx_.data();
-    sub.indexCount = UINT(scratchIdx_.size());
+    sub.indices = list->data();
+    sub.indexCount = UINT(list->size());
+    if (prepared) {
+        sub.chunks = prepared->chunks.data();
+        sub.chunkCount = UINT(prepared->chunks.size());
+    }
     // Fixed-function vertices move to world space on the backend, by the world matrix or a
     // blend of the world palette.
     if (!st_.vertexShader && !layout->rhw) {
@@ -151,6 +158,13 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base, UINT, UINT
     bool wide = ib->format == D3DFMT_INDEX32;
     UINT isz = wide ? 4 : 2;
     if ((uint64_t(startIndex) + n) * isz > ib->bytes.size()) return D3DERR_INVALIDCALL;
+    if (!ib->Streamed() && !vb->Streamed() && core_->backend->WantsVertices()) {
+        const IndexRun *r = PreparedRun(type, base, startIndex, primCount, *ib, *vb, s);
+        if (!r) return D3DERR_INVALIDCALL;
+        uint64_t first = s.offset + uint64_t(r->minVertex) * s.stride;
+        return Submit(DrawKind::IndexedPrimitive, type, primCount, vb->bytes.data() + first,
+                      s.stride, r->maxVertex - r->minVertex + 1, nullptr, vb, UINT(first), r);
+    }
     ReadIndices(ib->bytes.data() + size_t(startIndex) * isz, wide, n, base, scratchRun_);
     // The vertices actually referenced decide what is read: the call's minimum and count
     // are hints that a faulty caller could get wrong, and reading is checked against the
@@ -169,6 +183,33 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base, UINT, UINT
                         s.stride, maxV - minV + 1, &run, vb, UINT(first));
     run.swap(scratchRun_);
     return hr;
+}
+
+const IndexRun *Device::PreparedRun(D3DPRIMITIVETYPE type, INT base, UINT startIndex,
+                                    UINT primCount, IndexBuffer &ib, VertexBuffer &vb,
+                                    const StreamBinding &s) {
+    const VertexLayout *layout = CurrentLayout();
+    IndexRunKey key{ib.serial, ib.version, vb.serial, vb.version, layout->serial, s.offset,
+                    s.stride,  startIndex, primCount, base,       uint32_t(type)};
+    if (const IndexRun *r = runs_.Find(key)) return r;
+    const bool wide = ib.format == D3DFMT_INDEX32;
+    const UINT n = VerticesForPrimitives(type, primCount);
+    ReadIndices(ib.bytes.data() + size_t(startIndex) * (wide ? 4 : 2), wide, n, base, scratchRun_);
+    auto [lo, hi] = std::minmax_element(scratchRun_.begin(), scratchRun_.end());
+    IndexRun run;
+    run.minVertex = *lo, run.maxVertex = *hi;
+    uint64_t first = s.offset + uint64_t(run.minVertex) * s.stride;
+    uint64_t end = s.offset + uint64_t(run.maxVertex) * s.stride + layout->size;
+    if (end > vb.bytes.size()) return nullptr;
+    for (auto &v : scratchRun_)
+        v -= run.minVertex;
+    ExpandToList(type, primCount, scratchRun_.data(), run.list);
+    // Groups of triangles are bounded where positions are plain floats in the object's space.
+    if (ClassOf(type) == PrimClass::Triangles && !layout->rhw)
+        for (const LayoutElement &e : layout->elements)
+            if (e.usage == D3DDECLUSAGE_POSITION && e.type == D3DDECLTYPE_FLOAT3)
+                run.chunks = ChunkBounds(run.list, vb.bytes.data() + first, s.stride, e.offset);
+    return &runs_.Add(key, std::move(run));
 }
 
 HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primCount, const void *data,

@@ -273,6 +273,7 @@ class GLBackend final : public Backend {
     std::vector<std::pair<uint32_t, uint32_t>> arenaFree_; // (start, count), by start
     std::unordered_map<const VertexBuffer *, std::vector<Resident>> residents_;
     Staging<UnifiedVertex> convertScratch_;
+    Staging<uint32_t> visibleChunks_; // the draw's chunks inside the view
     Surface *backBuffer_ = nullptr;
     int scaleSetting_ = 1;
     float scale_ = 1.0f;

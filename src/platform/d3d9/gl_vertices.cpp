@@ -8,6 +8,7 @@
 #include "platform/d3d9/gl_internal.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qm::d3d::gl {
 namespace {
@@ -28,6 +29,43 @@ size_t RecordTexels(const DrawSubmission &d, uint32_t maxIndex) {
                       : d.indexedBlend     ? std::min<uint32_t>(maxIndex, 255) + 1
                                            : d.blendMatrices;
     return kRecordHead + 4 * matrices;
+}
+
+// The six planes of the view volume in a draw's object space, each as q with q . (p, 1) >= 0
+// inside. They are the planes GL clips against after the vertex program's mapping from
+// Direct3D's clip space (half-pixel offset, y down, depth 0..w).
+struct ViewPlanes {
+    float q[6][4];
+};
+
+ViewPlanes PlanesOf(const DeviceState &st) {
+    const D3DMATRIX m = Multiply(Multiply(st.world[0], st.view), st.projection);
+    const float hx = 1.0f / float(std::max(1u, st.viewport.Width));
+    const float hy = 1.0f / float(std::max(1u, st.viewport.Height));
+    const float clip[6][4] = {{-1, 0, 0, 1 - hx}, {1, 0, 0, 1 + hx}, {0, 1, 0, 1 - hy},
+                              {0, -1, 0, 1 + hy}, {0, 0, 1, 0},      {0, 0, -1, 1}};
+    ViewPlanes v;
+    for (int p = 0; p < 6; ++p)
+        for (int i = 0; i < 4; ++i)
+            v.q[p][i] = m.m[i][0] * clip[p][0] + m.m[i][1] * clip[p][1] + m.m[i][2] * clip[p][2] +
+                        m.m[i][3] * clip[p][3];
+    return v;
+}
+
+// Whether every point of the chunk's box is outside one plane, by a margin far wider than
+// the rounding of the vertex program's arithmetic: then no triangle of it reaches a pixel.
+bool Outside(const DrawChunk &c, const ViewPlanes &v) {
+    for (const auto &q : v.q) {
+        float value = q[3], scale = std::fabs(q[3]);
+        for (int k = 0; k < 3; ++k) {
+            const float centre = 0.5f * (c.min[k] + c.max[k]), half = 0.5f * (c.max[k] - c.min[k]);
+            const float a = q[k] * centre, b = std::fabs(q[k]) * half;
+            value += a + b;
+            scale += std::fabs(a) + b;
+        }
+        if (value < -1e-3f * scale) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -229,6 +267,22 @@ void GLBackend::BeginBatch(const DrawSubmission &d) {
 
 void GLBackend::Draw(const DrawSubmission &d) {
     if (d.indexCount == 0) return;
+    // Groups of triangles wholly outside the view make no pixel: they are left out, and a
+    // draw with none left costs nothing.
+    UINT indexCount = d.indexCount;
+    const bool culled =
+        d.chunkCount && d.world && d.blendMatrices == 0 && d.prim == PrimClass::Triangles;
+    if (culled) {
+        const ViewPlanes planes = PlanesOf(*d.state);
+        visibleChunks_.Clear();
+        indexCount = 0;
+        for (UINT c = 0; c < d.chunkCount; ++c)
+            if (!Outside(d.chunks[c], planes)) {
+                *visibleChunks_.Append(1) = c;
+                indexCount += d.chunks[c].indexCount;
+            }
+        if (indexCount == 0) return;
+    }
     if (d.stateVersion != pendingVersion_ || d.layout != pendingLayout_ || d.prim != pendingPrim_) {
         BuildSnapshot(d, pending_);
         pendingVersion_ = d.stateVersion;
@@ -244,7 +298,7 @@ void GLBackend::Draw(const DrawSubmission &d) {
     const size_t recordTexels = d.world ? RecordTexels(d, resident ? resident->maxIndex : 255) : 0;
     // Bound the batch so its uploads stay modest and its records fit their ring.
     if (open_ && (batchRefs_.size() + d.vertexCount > kMaxBatchVertices ||
-                  batchIndices_.size() + d.indexCount > kMaxBatchIndices ||
+                  batchIndices_.size() + indexCount > kMaxBatchIndices ||
                   (streamed && batchStream_.size() + d.vertexCount > streamCapacity_ / 2) ||
                   batchRecordTexels_.size() / 4 + recordTexels > kMaxBatchRecordTexels))
         Flush();
@@ -276,9 +330,16 @@ void GLBackend::Draw(const DrawSubmission &d) {
     VertexRef *refs = batchRefs_.Append(d.vertexCount);
     for (UINT v = 0; v < d.vertexCount; ++v)
         refs[v] = VertexRef{first + v, record};
-    uint32_t *indices = batchIndices_.Append(d.indexCount);
-    for (UINT i = 0; i < d.indexCount; ++i)
-        indices[i] = d.indices[i] + base;
+    uint32_t *indices = batchIndices_.Append(indexCount);
+    auto copy = [&](const uint32_t *from, UINT n) {
+        for (UINT i = 0; i < n; ++i)
+            *indices++ = from[i] + base;
+    };
+    if (!culled) copy(d.indices, d.indexCount);
+    for (size_t i = 0; culled && i < visibleChunks_.size(); ++i) {
+        const DrawChunk &c = d.chunks[visibleChunks_[i]];
+        copy(d.indices + c.firstIndex, c.indexCount);
+    }
 }
 
 void GLBackend::UploadBatch(size_t &refBase, size_t &indexOffset) {

@@ -4,6 +4,7 @@
 #include "platform/d3d9/device.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace qm::d3d {
@@ -200,8 +201,13 @@ HRESULT LockBytes(std::vector<uint8_t> &bytes, UINT offset, UINT size, void **ou
 }
 } // namespace
 
+uint64_t NextBufferSerial() {
+    static std::atomic<uint64_t> serials{0};
+    return ++serials;
+}
+
 VertexBuffer::VertexBuffer(CorePtr c, UINT length, DWORD u, DWORD f, D3DPOOL p)
-    : core(std::move(c)), bytes(length, 0), usage(u), fvf(f), pool(p) {}
+    : core(std::move(c)), bytes(length, 0), usage(u), fvf(f), pool(p), serial(NextBufferSerial()) {}
 
 HRESULT VertexBuffer::GetDevice(IDirect3DDevice9 **out) {
     return DeviceOf(core, out);
@@ -237,15 +243,18 @@ HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC *d) {
 }
 
 IndexBuffer::IndexBuffer(CorePtr c, UINT length, DWORD u, D3DFORMAT f, D3DPOOL p)
-    : core(std::move(c)), bytes(length, 0), usage(u), format(f), pool(p) {}
+    : core(std::move(c)), bytes(length, 0), usage(u), format(f), pool(p),
+      serial(NextBufferSerial()) {}
 
 HRESULT IndexBuffer::GetDevice(IDirect3DDevice9 **out) {
     return DeviceOf(core, out);
 }
 
-HRESULT IndexBuffer::Lock(UINT offset, UINT size, void **out, DWORD) {
+HRESULT IndexBuffer::Lock(UINT offset, UINT size, void **out, DWORD flags) {
     HRESULT hr = LockBytes(bytes, offset, size, out);
-    if (SUCCEEDED(hr)) locked = true;
+    if (FAILED(hr)) return hr;
+    locked = true;
+    if (!(flags & D3DLOCK_READONLY)) ++version; // index runs built from it are stale
     return hr;
 }
 

@@ -113,8 +113,9 @@ class VertexBuffer final : public RefCounted<IDirect3DVertexBuffer9> {
     DWORD usage, fvf;
     D3DPOOL pool;
     bool locked = false;
-    // Changes with every lock that may write, so converted copies know they are stale.
-    uint64_t version = 1;
+    // Different for every buffer made; `version` changes with every lock that may write, so
+    // converted copies know they are stale.
+    uint64_t serial, version = 1;
     // Written every frame (D3DUSAGE_DYNAMIC): streamed as drawn rather than held converted.
     bool Streamed() const { return (usage & D3DUSAGE_DYNAMIC) != 0; }
 };
@@ -134,7 +135,12 @@ class IndexBuffer final : public RefCounted<IDirect3DIndexBuffer9> {
     D3DFORMAT format;
     D3DPOOL pool;
     bool locked = false;
+    uint64_t serial, version = 1; // as a vertex buffer's
+    bool Streamed() const { return (usage & D3DUSAGE_DYNAMIC) != 0; }
 };
+
+// A new number for every vertex or index buffer made.
+uint64_t NextBufferSerial();
 
 class VertexDeclaration final : public RefCounted<IDirect3DVertexDeclaration9> {
   public:

@@ -156,3 +156,101 @@ TEST_F(GLDevice, LongStreamsWrapTheRingAndKeepEveryQuad) {
         EXPECT_LE(s.glDraws, 8u);
     }
 }
+
+namespace {
+
+// A row of quads from x0 to x1 (clip space) in one buffer pair, two triangles each.
+struct QuadRow {
+    IDirect3DVertexBuffer9 *vb = nullptr;
+    IDirect3DIndexBuffer9 *ib = nullptr;
+    UINT quads = 0;
+    void Make(IDirect3DDevice9 *dev, float x0, float x1, UINT n, D3DCOLOR c) {
+        quads = n;
+        dev->CreateVertexBuffer(4 * n * sizeof(LVertex), D3DUSAGE_WRITEONLY, kLFVF, D3DPOOL_MANAGED,
+                                &vb, nullptr);
+        dev->CreateIndexBuffer(6 * n * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, &ib,
+                               nullptr);
+        LVertex *v = nullptr;
+        uint16_t *idx = nullptr;
+        vb->Lock(0, 0, reinterpret_cast<void **>(&v), 0);
+        ib->Lock(0, 0, reinterpret_cast<void **>(&idx), 0);
+        const float w = (x1 - x0) / float(n);
+        for (UINT q = 0; q < n; ++q) {
+            const float a = x0 + w * float(q), b = a + w;
+            v[4 * q + 0] = {a, 0.2f, 0.5f, c, 0, 0};
+            v[4 * q + 1] = {b, 0.2f, 0.5f, c, 1, 0};
+            v[4 * q + 2] = {a, -0.2f, 0.5f, c, 0, 1};
+            v[4 * q + 3] = {b, -0.2f, 0.5f, c, 1, 1};
+            const uint16_t s = uint16_t(4 * q);
+            const uint16_t tri[6] = {s,
+                                     uint16_t(s + 1),
+                                     uint16_t(s + 2),
+                                     uint16_t(s + 2),
+                                     uint16_t(s + 1),
+                                     uint16_t(s + 3)};
+            std::memcpy(idx + 6 * q, tri, sizeof tri);
+        }
+        vb->Unlock();
+        ib->Unlock();
+    }
+    void Draw(IDirect3DDevice9 *dev) {
+        dev->SetFVF(kLFVF);
+        dev->SetStreamSource(0, vb, 0, sizeof(LVertex));
+        dev->SetIndices(ib);
+        ASSERT_EQ(dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4 * quads, 0, 2 * quads),
+                  D3D_OK);
+    }
+    ~QuadRow() {
+        if (vb) vb->Release();
+        if (ib) ib->Release();
+    }
+};
+
+} // namespace
+
+// Groups of triangles wholly outside the view are left out of a draw, one that reaches in by
+// a pixel is kept, and a draw with nothing left in view makes no GL draw at all.
+TEST_F(GLDevice, TrianglesOutsideTheViewAreLeftOutOfTheDraw) {
+    ScreenIsWorld(dev_);
+    QuadRow across, beyond;
+    // 200 quads from just left of the right edge to far beyond it: the first group holds
+    // the quad that reaches one pixel into the view.
+    across.Make(dev_, 0.996f, 40.0f, 200, 0xFF00FF00);
+    beyond.Make(dev_, 1.5f, 9.0f, 200, 0xFFFF0000);
+    ClearTo(0xFF000000);
+    dev_->BeginScene();
+    across.Draw(dev_);
+    dev_->SetRenderState(D3DRS_ZENABLE, FALSE); // another state: a batch of its own
+    beyond.Draw(dev_);
+    dev_->SetRenderState(D3DRS_ZENABLE, TRUE);
+    dev_->EndScene();
+    dev_->Present(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_RGB_NEAR(Pixel(639, 240), 0, 255, 0, 0);
+    EXPECT_RGB_NEAR(Pixel(636, 240), 0, 0, 0, 0);
+    qm::DrawStats s = qm::LastFrameDrawStats();
+    EXPECT_EQ(s.drawCalls, 2u);
+    EXPECT_EQ(s.glDraws, 1u) << "the row wholly outside the view costs no GL draw";
+}
+
+// An index buffer written again draws its new triangles: what was worked out from the old
+// indices is not used again.
+TEST_F(GLDevice, RewrittenIndicesDrawTheirNewTriangles) {
+    ScreenIsWorld(dev_);
+    QuadRow row;
+    row.Make(dev_, -0.8f, 0.8f, 2, 0xFF0000FF); // quads -0.8..0 and 0..0.8
+    for (int frame = 0; frame < 2; ++frame) {
+        ClearTo(0xFF000000);
+        dev_->BeginScene();
+        row.Draw(dev_);
+        dev_->EndScene();
+        dev_->Present(nullptr, nullptr, nullptr, nullptr);
+        // The first frame draws both quads; then the first quad's indices point at the second.
+        EXPECT_RGB_NEAR(Pixel(PixelX(-0.4f), 240), 0, 0, frame == 0 ? 255 : 0, 0) << frame;
+        EXPECT_RGB_NEAR(Pixel(PixelX(0.4f), 240), 0, 0, 255, 0) << frame;
+        uint16_t *idx = nullptr;
+        row.ib->Lock(0, 0, reinterpret_cast<void **>(&idx), 0);
+        for (int i = 0; i < 6; ++i)
+            idx[i] = idx[6 + i];
+        row.ib->Unlock();
+    }
+}

@@ -5,7 +5,8 @@
 // median and 95th percentile frame (logic + render + present) and their ratios to the bare
 // present, the main thread's CPU time per frame, page faults per frame once the first 300
 // frames are past, GL draws per frame and the run's peak resident memory. Run under Xvfb with
-// LIBGL_ALWAYS_SOFTWARE=1 (make bench does), the renderer the tests use.
+// LIBGL_ALWAYS_SOFTWARE=1 (make bench does), the renderer the tests use. QM_BENCH_GAME names
+// another build of the game to measure instead (an older one, to compare).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -91,9 +92,10 @@ GameRun PlayGame(const std::vector<std::string> &args, bool developer) {
         cfg.write(bytes, 4);
     }
     fs::path stats = dir / "stats.csv";
-    std::vector<std::string> argv = {QM_GAME_EXE, "--data",      QM_DATA_DIR,
-                                     "--unpaced", "--frames",    std::to_string(kGameFrames),
-                                     "--stats",   stats.string()};
+    const char *game = std::getenv("QM_BENCH_GAME");
+    std::vector<std::string> argv = {
+        game && *game ? game : QM_GAME_EXE, "--data",  QM_DATA_DIR,   "--unpaced", "--frames",
+        std::to_string(kGameFrames),        "--stats", stats.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     pid_t pid = fork();
     if (pid == 0) {

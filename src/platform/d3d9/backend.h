@@ -57,6 +57,8 @@ class Backend {
     // the old ones), and after the unlock.
     virtual void TextureWillChange(Texture &) {}
     virtual void TextureChanged(Texture &) {}
+    // Fills a level the backend holds alone (sized `out` as the level's bytes).
+    virtual void ReadTexture(Texture &, UINT, std::vector<uint8_t> &) {}
     virtual void TextureDestroyed(Texture &) {}
     virtual void SurfaceDestroyed(Surface &) {}
     // Vertex buffers are held converted on the backend; a write may follow a lock, and a

@@ -65,7 +65,7 @@ bool GLBackend::Init(HWND hwnd, GLAttempt attempt, std::string *error) {
     // them in again a few frames later. Large blocks stay in the heap and the heap keeps its
     // free top, so a steady frame touches no new page.
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
     if (attempt == GLAttempt::Software) {
         // Mesa picks its software rasterizer from the environment; this reaches drivers
         // that are still to be loaded for this display.
@@ -279,15 +279,38 @@ bool GLBackend::CreateTextureStorage(Texture &t) {
 
 void GLBackend::UploadDirty(Texture &t) {
     if (!t.dirtyLevels || t.IsRenderTarget()) return;
+    UploadLevels(t, t.dirtyLevels);
+}
+
+void GLBackend::UploadLevels(Texture &t, uint32_t levels) {
     glBindTexture(GL_TEXTURE_2D, t.glName);
     bool wide = BytesPerPixel(t.format) == 4;
     for (UINT l = 0; l < t.levels && l < 32; ++l) {
-        if (!(t.dirtyLevels & (1u << l))) continue;
+        if (!(levels & (1u << l)) || t.pixels[l].empty()) continue;
         glTexSubImage2D(GL_TEXTURE_2D, GLint(l), 0, 0, GLsizei(t.LevelWidth(l)),
                         GLsizei(t.LevelHeight(l)), wide ? GL_BGRA : GL_RED, GL_UNSIGNED_BYTE,
                         t.pixels[l].data());
+        t.dirtyLevels &= ~(1u << l);
+        // A level written at most once is a loaded picture: GL's copy is the only one kept.
+        if (t.writes[l] <= 1 && !t.Locked(l)) std::vector<uint8_t>().swap(t.pixels[l]);
     }
-    t.dirtyLevels = 0;
+}
+
+void GLBackend::TextureChanged(Texture &t) {
+    // A picture just loaded goes to GL at once, so its copy here is freed before the next
+    // picture loads; levels written again and again keep theirs and upload when drawn.
+    uint32_t loaded = 0;
+    for (UINT l = 0; l < t.levels && l < 32; ++l)
+        if ((t.dirtyLevels & (1u << l)) && t.writes[l] == 1 && !t.Locked(l)) loaded |= 1u << l;
+    if (loaded && !t.IsRenderTarget()) UploadLevels(t, loaded);
+}
+
+void GLBackend::ReadTexture(Texture &t, UINT level, std::vector<uint8_t> &out) {
+    const bool wide = BytesPerPixel(t.format) == 4;
+    out.resize(size_t(t.LevelWidth(level)) * t.LevelHeight(level) * (wide ? 4 : 1));
+    glBindTexture(GL_TEXTURE_2D, t.glName);
+    glGetTexImage(GL_TEXTURE_2D, GLint(level), wide ? GL_BGRA : GL_RED, GL_UNSIGNED_BYTE,
+                  out.data());
 }
 
 bool GLBackend::BatchUses(const Texture &t) const {

@@ -203,7 +203,8 @@ class GLBackend final : public Backend {
     bool CreateSurfaceStorage(Surface &s) override;
     bool CreateTextureStorage(Texture &t) override;
     void TextureWillChange(Texture &t) override;
-    void TextureChanged(Texture &) override {}
+    void TextureChanged(Texture &t) override;
+    void ReadTexture(Texture &t, UINT level, std::vector<uint8_t> &out) override;
     void ShaderConstantsWillChange() override {
         if (open_ && batch_.key.vertexShaderId) Flush();
     }
@@ -243,6 +244,7 @@ class GLBackend final : public Backend {
     GLuint Framebuffer(Surface *color, Surface *depth);
     void Attachment(Surface *s, GLuint &tex, GLint &level) const;
     void UploadDirty(Texture &t);
+    void UploadLevels(Texture &t, uint32_t levels);
     GLuint Sampler(const uint32_t *st);
     void DropFramebuffersUsing(GLuint name);
     void ForgetPending();

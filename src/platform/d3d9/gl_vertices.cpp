@@ -13,8 +13,8 @@
 namespace qm::d3d::gl {
 namespace {
 
-constexpr uint32_t kInitialArena = 32768; // vertices
-constexpr uint32_t kInitialStream = 16384;
+constexpr uint32_t kInitialArena = 8192; // vertices; the arena grows as buffers arrive
+constexpr uint32_t kInitialStream = 8192;
 constexpr GLsizeiptr kVertexBytes = sizeof(UnifiedVertex);
 
 void WriteBuffer(GLuint buffer, size_t offset, const void *data, size_t bytes) {

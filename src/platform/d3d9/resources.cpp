@@ -136,6 +136,7 @@ Texture::Texture(CorePtr c, UINT w, UINT h, UINT lv, DWORD u, D3DFORMAT f, D3DPO
             ++levels;
     }
     locked_.assign(levels, false);
+    writes.assign(levels, 0);
     for (UINT l = 0; l < levels; ++l) {
         surfaces.push_back(std::make_unique<Surface>(this, l));
         if (!IsRenderTarget())
@@ -170,6 +171,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *out, const RECT *r, DWORD 
         return D3DERR_INVALIDCALL;
     UINT bpp = BytesPerPixel(format);
     UINT pitch = LevelWidth(level) * bpp;
+    if (pixels[level].empty()) core->backend->ReadTexture(*this, level, pixels[level]);
     UINT left = r ? UINT(r->left) : 0, top = r ? UINT(r->top) : 0;
     out->Pitch = INT(pitch);
     out->pBits = pixels[level].data() + size_t(top) * pitch + size_t(left) * bpp;
@@ -177,6 +179,7 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT *out, const RECT *r, DWORD 
     if (!(flags & D3DLOCK_READONLY)) {
         core->backend->TextureWillChange(*this);
         dirtyLevels |= 1u << std::min(level, 31u);
+        ++writes[level];
     }
     return D3D_OK;
 }

@@ -89,10 +89,15 @@ class Texture final : public RefCounted<IDirect3DTexture9> {
     DWORD usage;
     D3DFORMAT format;
     D3DPOOL pool;
-    std::vector<std::vector<uint8_t>> pixels; // per level, rows top first (empty for targets)
+    // Per level, rows top first (none for targets). A level written once (a picture loaded)
+    // may live on the backend alone after its upload: it is empty here then, and a lock reads
+    // it back.
+    std::vector<std::vector<uint8_t>> pixels;
+    std::vector<uint32_t> writes; // locks per level that may have written it
     std::vector<std::unique_ptr<Surface>> surfaces;
     uint32_t glName = 0;
     uint32_t dirtyLevels = 0; // levels changed since the backend last uploaded them
+    bool Locked(UINT level) const { return locked_[level]; }
 
   private:
     std::vector<bool> locked_;

@@ -287,6 +287,7 @@ void GLBackend::UploadLevels(Texture &t, uint32_t levels) {
     bool wide = BytesPerPixel(t.format) == 4;
     for (UINT l = 0; l < t.levels && l < 32; ++l) {
         if (!(levels & (1u << l)) || t.pixels[l].empty()) continue;
+        NoteOpacity(t, l);
         glTexSubImage2D(GL_TEXTURE_2D, GLint(l), 0, 0, GLsizei(t.LevelWidth(l)),
                         GLsizei(t.LevelHeight(l)), wide ? GL_BGRA : GL_RED, GL_UNSIGNED_BYTE,
                         t.pixels[l].data());
@@ -502,6 +503,7 @@ void GLBackend::ColorFill(Surface &s, const RECT *r, D3DCOLOR color) {
 void GLBackend::StretchRect(Surface &src, const RECT *sr, Surface &dst, const RECT *dr,
                             bool linear) {
     Flush();
+    if (dst.container && dst.level < 32) dst.container->opaqueLevels &= ~(1u << dst.level);
     RECT s = sr ? *sr : RECT{0, 0, LONG(src.width), LONG(src.height)};
     RECT d = dr ? *dr : RECT{0, 0, LONG(dst.width), LONG(dst.height)};
     GLuint readFbo = Framebuffer(&src, nullptr);

@@ -496,7 +496,6 @@ void GLBackend::Execute() {
     Program *p = GetProgram(s.key);
     if (!p) return; // reported once when the program failed
     BindTarget(s.bind.target, s.bind.depth);
-    ApplyFixed(s.fixed, false);
     if (p->id != currentProgram_) {
         glUseProgram(p->id);
         currentProgram_ = p->id;
@@ -525,6 +524,9 @@ void GLBackend::Execute() {
     if (pictureCount_ > 1 && p->uPicMat >= 0)
         glUniformMatrix4fv(p->uPicMat, GLsizei(pictureCount_ - 1), GL_TRUE, &extraMats[0][0]);
     glActiveTexture(GL_TEXTURE0);
+    // With the pictures uploaded, their opacity is known: an opaque batch needs no blend.
+    if (BlendKeepsOpaqueSource(s.fixed) && FragmentAlphaOne(s)) s.fixed.blend = 0;
+    ApplyFixed(s.fixed, false);
     size_t refBase = 0, indexOffset = 0;
     UploadBatch(refBase, indexOffset);
     glBindVertexArray(vao_);

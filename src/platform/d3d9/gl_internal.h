@@ -92,6 +92,7 @@ struct Resident {
     uint64_t version = 0;
     uint32_t start = 0, count = 0; // place in the vertex store
     uint32_t maxIndex = 0;         // highest blend index of its vertices
+    uint8_t opaqueColors = 0;      // kDiffuseOpaque, kSpecularOpaque: every vertex's alpha 255
     uint64_t batch = 0;            // the last batch that drew from it
 };
 
@@ -180,6 +181,16 @@ struct KeyEq {
     }
 };
 
+// Which vertex colours of a run of vertices have alpha 255 throughout.
+constexpr uint8_t kDiffuseOpaque = 1, kSpecularOpaque = 2;
+uint8_t OpaqueColors(const UnifiedVertex *v, size_t count);
+// Whether every texel a sampler can read from the texture has alpha 255 (no texture: white).
+bool OpaqueTexture(const Texture *t, const uint32_t *sampler);
+// Records in t.opaqueLevels whether the level about to be uploaded is fully opaque.
+void NoteOpacity(Texture &t, UINT level);
+// Whether the blend gives the source colour itself wherever the source alpha is 1.
+bool BlendKeepsOpaqueSource(const FixedState &f);
+
 // Texture units past the stage pictures: the vertex store and the draw records.
 constexpr GLuint kStoreUnit = kBatchPictures + 2;
 constexpr GLuint kRecordUnit = kStoreUnit + 1;
@@ -234,6 +245,10 @@ class GLBackend final : public Backend {
     uint32_t AppendRecord(const DrawSubmission &d, uint8_t material, uint8_t picture,
                           uint32_t maxIndex);
     void BeginBatch(const DrawSubmission &d);
+    // Whether the draw's diffuse colour, as the stages read it, has alpha 1 throughout.
+    bool DiffuseAlphaOne(const DrawSubmission &d, uint8_t opaqueColors) const;
+    // Whether every fragment of the executing batch leaves the stages with alpha 1.
+    bool FragmentAlphaOne(const Snapshot &s) const;
     void UploadBatch(size_t &refBase, size_t &indexOffset);
 
     void BuildSnapshot(const DrawSubmission &d, Snapshot &s);
@@ -302,7 +317,8 @@ class GLBackend final : public Backend {
     Picture pictures_[kBatchPictures]; // the open batch's stage 0 pictures
     int pictureCount_ = 0;
     const DeviceState *batchState_ = nullptr;
-    uint64_t batchSerial_ = 1; // the open batch's number
+    uint64_t batchSerial_ = 1;    // the open batch's number
+    bool batchDiffuseOne_ = true; // every draw so far has diffuse alpha 1
     // The open batch, staged: vertex references, list indices into them, streamed vertices
     // (bound for the store's ring at batchStreamBase_) and draw records (bound for the record
     // ring at batchRecordBase_).

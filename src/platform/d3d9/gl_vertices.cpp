@@ -199,6 +199,7 @@ Resident &GLBackend::ResidentFor(VertexBuffer &vb, const DrawSubmission &d) {
     convertScratch_.Clear();
     UnifiedVertex *converted = convertScratch_.Append(count);
     r->maxIndex = ConvertVertices(*d.layout, vb.bytes.data() + phase, d.stride, count, converted);
+    r->opaqueColors = OpaqueColors(converted, count);
     WriteBuffer(store_, size_t(r->start) * kVertexBytes, converted, size_t(count) * kVertexBytes);
     r->version = vb.version;
     return *r;
@@ -263,6 +264,7 @@ void GLBackend::BeginBatch(const DrawSubmission &d) {
     batchStreamBase_ = arenaCapacity_ + streamCursor_;
     batchRecordBase_ = uint32_t(records_.Reserve(kMaxBatchRecordTexels));
     lastRecord_ = SIZE_MAX;
+    batchDiffuseOne_ = true;
 }
 
 void GLBackend::Draw(const DrawSubmission &d) {
@@ -315,16 +317,20 @@ void GLBackend::Draw(const DrawSubmission &d) {
         fits(); // an empty batch takes any draw
     }
     uint32_t first, maxIndex = 0;
+    uint8_t opaqueColors = 0;
     if (resident) {
         first = resident->start + (d.firstByte - resident->phase) / d.stride;
         maxIndex = resident->maxIndex;
+        opaqueColors = resident->opaqueColors;
         resident->batch = batchSerial_;
     } else {
         const size_t at = batchStream_.size();
         UnifiedVertex *out = batchStream_.Append(d.vertexCount);
         maxIndex = ConvertVertices(*d.layout, d.vertices, d.stride, d.vertexCount, out);
+        opaqueColors = OpaqueColors(out, d.vertexCount);
         first = batchStreamBase_ + uint32_t(at);
     }
+    batchDiffuseOne_ = batchDiffuseOne_ && DiffuseAlphaOne(d, opaqueColors);
     const uint32_t record = d.world ? AppendRecord(d, material, picture, maxIndex) : 0;
     const uint32_t base = uint32_t(batchRefs_.size());
     VertexRef *refs = batchRefs_.Append(d.vertexCount);

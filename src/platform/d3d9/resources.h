@@ -96,7 +96,8 @@ class Texture final : public RefCounted<IDirect3DTexture9> {
     std::vector<uint32_t> writes; // locks per level that may have written it
     std::vector<std::unique_ptr<Surface>> surfaces;
     uint32_t glName = 0;
-    uint32_t dirtyLevels = 0; // levels changed since the backend last uploaded them
+    uint32_t dirtyLevels = 0;  // levels changed since the backend last uploaded them
+    uint32_t opaqueLevels = 0; // levels the backend found, at their last upload, fully opaque
     bool Locked(UINT level) const { return locked_[level]; }
 
   private:

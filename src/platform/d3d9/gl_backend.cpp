@@ -608,8 +608,12 @@ bool GLBackend::Present() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     appliedValid_ = false;
     glViewport(0, 0, dw, dh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Only bars beside a letterboxed picture need clearing: a picture filling the window
+    // covers every pixel of it.
+    if (r.x > 0 || r.y > 0 || r.w < dw || r.h < dh) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // The window's rows run bottom up; the back buffer's top row goes to the top.
     int bottom = dh - r.y - r.h;
     const GLint bw = Scaled(LONG(backBuffer_->width), scale_);

@@ -1,12 +1,13 @@
 // The game's heaviest frames on the OpenGL device against the cheapest frame the machine can
 // show, in one run: the game plays a recorded fight in stage 3 and the boss 1 battle with
 // --stats, each between two passes of a bare SDL + GL clear-and-present loop (so a change of
-// load on the machine shows on both sides). For each fight it reports the
-// median and 95th percentile frame (logic + render + present) and their ratios to the bare
-// present, the main thread's CPU time per frame, page faults per frame once the first 300
-// frames are past, GL draws per frame and the run's peak resident memory. Run under Xvfb with
-// LIBGL_ALWAYS_SOFTWARE=1 (make bench does), the renderer the tests use. QM_BENCH_GAME names
-// another build of the game to measure instead (an older one, to compare).
+// load on the machine shows on both sides). For each fight it reports the median and 95th
+// percentile frame (logic + render + present) and their ratios to the bare present, the main
+// thread's CPU time per frame beside the bare loop's (what presenting alone costs), page
+// faults per frame once the first 300 frames are past, GL draws per frame and the run's peak
+// resident memory. Run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1 (make bench does), the
+// renderer the tests use. QM_BENCH_GAME names another build of the game to measure instead
+// (an older one, to compare).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +41,15 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-// A window like the game's, a GL 3.3 core context, and nothing drawn but a clear.
-bool BarePresentLoop(int frames, std::vector<double> &out) {
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// A window like the game's, a GL 3.3 core context, and nothing drawn but a clear. `cpu` gets
+// the thread's CPU time per frame: what presenting alone costs the main thread.
+bool BarePresentLoop(int frames, std::vector<double> &out, std::vector<double> &cpu) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -57,6 +66,7 @@ bool BarePresentLoop(int frames, std::vector<double> &out) {
     SDL_GL_SetSwapInterval(0);
     for (int i = 0; i < frames; ++i) {
         auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuUs();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
@@ -64,7 +74,10 @@ bool BarePresentLoop(int frames, std::vector<double> &out) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SDL_GL_SwapWindow(w);
         auto t1 = std::chrono::steady_clock::now();
-        if (i >= 10) out.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        if (i >= 10) {
+            out.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            cpu.push_back(ThreadCpuUs() - c0);
+        }
     }
     SDL_GL_DeleteContext(c);
     SDL_DestroyWindow(w);
@@ -140,14 +153,14 @@ GameRun PlayGame(const std::vector<std::string> &args, bool developer) {
 
 void Fight(benchmark::State &state, const std::vector<std::string> &args, bool developer) {
     GameRun r;
-    std::vector<double> bare;
+    std::vector<double> bare, bareCpu;
     for (auto _ : state) {
-        if (!BarePresentLoop(kBareFrames, bare)) {
+        if (!BarePresentLoop(kBareFrames, bare, bareCpu)) {
             state.SkipWithError("no OpenGL window (run under Xvfb)");
             return;
         }
         r = PlayGame(args, developer);
-        BarePresentLoop(kBareFrames, bare);
+        BarePresentLoop(kBareFrames, bare, bareCpu);
     }
     if (!r.ok) {
         state.SkipWithError("the game did not run (see the game's stderr under Xvfb)");
@@ -161,6 +174,7 @@ void Fight(benchmark::State &state, const std::vector<std::string> &args, bool d
     state.counters["median_x_bare"] = median / bareMedian;
     state.counters["p95_x_bare"] = p95 / bareMedian;
     state.counters["cpu_us"] = Percentile(r.cpuUs, 0.5);
+    state.counters["bare_cpu_us"] = Percentile(bareCpu, 0.5);
     state.counters["minflt_per_frame"] = r.steadyFaults;
     double gl = 0;
     for (double g : r.glDraws)

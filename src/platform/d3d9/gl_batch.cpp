@@ -487,6 +487,7 @@ void GLBackend::Execute() {
     std::memcpy(s.bind.sampler[0], first.sampler, sizeof first.sampler);
     std::memcpy(s.u.texMat[0], first.texMat, sizeof first.texMat);
     s.key.pictures = uint8_t(pictureCount_);
+    s.key.blended = batchBlended_;
     float extraMats[kBatchPictures - 1][16] = {};
     for (int i = 1; i < pictureCount_; ++i) {
         const Picture &e = pictures_[i];

@@ -319,6 +319,7 @@ class GLBackend final : public Backend {
     const DeviceState *batchState_ = nullptr;
     uint64_t batchSerial_ = 1;    // the open batch's number
     bool batchDiffuseOne_ = true; // every draw so far has diffuse alpha 1
+    bool batchBlended_ = false;   // some draw blends world matrices
     // The open batch, staged: vertex references, list indices into them, streamed vertices
     // (bound for the store's ring at batchStreamBase_) and draw records (bound for the record
     // ring at batchRecordBase_).

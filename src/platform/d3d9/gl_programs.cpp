@@ -39,7 +39,8 @@ const char *kVertexFetch =
 
 // A fixed-function vertex into world space by its draw's record: the world matrix and its
 // normal matrix, or a blend of the palette the record carries, weighted as Direct3D blends
-// (the last matrix takes what the weights before it leave).
+// (the last matrix takes what the weights before it leave). Batches without a blended draw
+// define QM_ONE_WORLD: their program reads no weights or indices and has no blend to step over.
 const char *kToWorld =
     "mat4 qmMatrix(int t) {\n"
     "    return mat4(texelFetch(uRecords, t), texelFetch(uRecords, t + 1),\n"
@@ -62,11 +63,14 @@ const char *kToWorld =
     "void qmToWorld() {\n"
     "    int r = int(qmRef.y);\n"
     "    qmMisc = texelFetch(uRecords, r);\n"
+    "#ifndef QM_ONE_WORLD\n"
     "    int blend = int(qmMisc.z);\n"
     "    if (blend == 0) {\n"
+    "#endif\n"
     "        wPos = qmMatrix(r + 4) * iPos;\n"
     "        wNormal = mat3(texelFetch(uRecords, r + 1).xyz, texelFetch(uRecords, r + 2).xyz,\n"
     "                       texelFetch(uRecords, r + 3).xyz) * iNormal;\n"
+    "#ifndef QM_ONE_WORLD\n"
     "        return;\n"
     "    }\n"
     "    mat4 m = mat4(0.0);\n"
@@ -79,6 +83,7 @@ const char *kToWorld =
     "    }\n"
     "    wPos = m * iPos;\n"
     "    wNormal = qmNormalMatrix(m) * iNormal;\n"
+    "#endif\n"
     "}\n";
 
 const char *kVaryingsOut = "out vec4 vColor0;\nout vec4 vColor1;\nout vec4 vTex0;\nout vec4 "
@@ -214,7 +219,8 @@ std::string Coordinates(uint8_t texGen, uint8_t texIndex, uint8_t ttff, const st
 } // namespace
 
 std::string FixedVertexSource(const ProgramKey &k) {
-    std::string s = std::string("#version 330 core\n") + kVertexFetch + kToWorld +
+    std::string s = std::string("#version 330 core\n") +
+                    (k.blended ? "" : "#define QM_ONE_WORLD\n") + kVertexFetch + kToWorld +
                     "uniform mat4 uView;\nuniform mat4 uProj;\nuniform mat3 uNormalView;\n"
                     "uniform mat4 uTexMat[2];\n"
                     "uniform vec4 uMaterials[" +

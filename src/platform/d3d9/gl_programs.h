@@ -20,7 +20,8 @@ constexpr int kBatchPictures = 4;
 
 // Plain bytes, zero-filled before use, compared and hashed as memory.
 struct ProgramKey {
-    uint8_t rhw, pad3, lighting, numLights;
+    // blended: some draw of the batch blends world matrices (else each has one world)
+    uint8_t rhw, blended, lighting, numLights;
     uint8_t diffuseSrc, ambientSrc, specularSrc, emissiveSrc;   // effective D3DMCS_*
     uint8_t normalize, specularEnable, localViewer, fogMode;    // fogMode: D3DFOG_*, 0 = off
     uint8_t fogPerPixel, rangeFog, alphaFunc, hasSpecularColor; // alphaFunc 0 = no test

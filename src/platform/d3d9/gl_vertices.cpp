@@ -265,6 +265,7 @@ void GLBackend::BeginBatch(const DrawSubmission &d) {
     batchRecordBase_ = uint32_t(records_.Reserve(kMaxBatchRecordTexels));
     lastRecord_ = SIZE_MAX;
     batchDiffuseOne_ = true;
+    batchBlended_ = false;
 }
 
 void GLBackend::Draw(const DrawSubmission &d) {
@@ -331,6 +332,7 @@ void GLBackend::Draw(const DrawSubmission &d) {
         first = batchStreamBase_ + uint32_t(at);
     }
     batchDiffuseOne_ = batchDiffuseOne_ && DiffuseAlphaOne(d, opaqueColors);
+    batchBlended_ = batchBlended_ || d.blendMatrices != 0;
     const uint32_t record = d.world ? AppendRecord(d, material, picture, maxIndex) : 0;
     const uint32_t base = uint32_t(batchRefs_.size());
     VertexRef *refs = batchRefs_.Append(d.vertexCount);

@@ -5,8 +5,8 @@
 // boss waiting for its battle and no mice. Each frame starts from the same saved state, so
 // every iteration measures the same picture. Run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1.
 #include "app/gameloop.h"
+#include "bench_device.h"
 #include "core/globals.h"
-#include "core/device.h"
 #include "boss/boss1.h"
 #include "boss/stage_boss.h"
 #include "effects/attack_effect.h"
@@ -48,43 +48,7 @@ double gEmptyLogicUs = 0, gEmptyFrameMs = 0;
 
 bool Open() {
     if (lpD3DDevice) return true;
-    qm::SetHeadless(false);
-    qm::SetAssetRoot(QM_DATA_DIR);
-    lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.SwapEffect = D3DSWAPEFFECT_FLIP;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    param = pp;
-    if (FAILED(lpD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                   &pp, &lpD3DDevice)))
-        return false;
-    IDirect3DDevice9 *d = lpD3DDevice;
-    d->SetRenderState(D3DRS_ZENABLE, TRUE);
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    d->SetRenderState(D3DRS_LIGHTING, TRUE);
-    D3DLIGHT9 light{};
-    light.Type = D3DLIGHT_DIRECTIONAL;
-    light.Diffuse = {0.8f, 0.8f, 0.8f, 1};
-    light.Ambient = {0.4f, 0.4f, 0.4f, 1};
-    light.Direction = {1, -1, 1};
-    d->SetLight(0, &light);
-    d->LightEnable(0, TRUE);
-    d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &lpBackbuffer);
-    D3DXCreateSprite(d, &lpSprite);
-    D3DXCreateFontA(d, 16, 0, 1000, 1, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH, nullptr, &lpFont);
+    if (!bench::OpenGameDevice(false)) return false;
 
     std::srand(11);
     Jiki_Load(&Jiki);

@@ -6,6 +6,7 @@
 // kept apart. Reports the frame times, their ratio to the empty frame, and the draw calls, GL
 // draws and program switches per frame. Run under Xvfb with
 // LIBGL_ALWAYS_SOFTWARE=1 for the software renderer the tests use.
+#include "bench_device.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/platform_hooks.h"
 #include "platform/d3d9/gl/swarm_scene.h"
@@ -35,7 +36,6 @@ struct TLVertex {
     float u, v;
 };
 
-IDirect3D9 *gD3D = nullptr;
 IDirect3DDevice9 *gDev = nullptr;
 IDirect3DTexture9 *gTex = nullptr;
 IDirect3DVertexBuffer9 *gVB = nullptr;
@@ -91,24 +91,8 @@ void BuildSphere() {
 
 bool Open() {
     if (gDev) return true;
-    qm::SetHeadless(false);
-    gD3D = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.SwapEffect = D3DSWAPEFFECT_FLIP;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    const std::pair<D3DDEVTYPE, DWORD> tries[] = {
-        {D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING},
-        {D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING},
-        {D3DDEVTYPE_REF, D3DCREATE_SOFTWARE_VERTEXPROCESSING}};
-    for (auto [type, flags] : tries)
-        if (SUCCEEDED(gD3D->CreateDevice(0, type, nullptr, flags, &pp, &gDev))) break;
-    if (!gDev) return false;
+    if (!bench::OpenGameDevice(false)) return false;
+    gDev = lpD3DDevice;
     gDev->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &gTex, nullptr);
     D3DLOCKED_RECT lr;
     gTex->LockRect(0, &lr, nullptr, 0);
@@ -122,24 +106,6 @@ bool Open() {
     gTex->UnlockRect(0);
     BuildSphere();
     if (!gSwarm.Create(gDev)) return false;
-    // The game's fixed states from start-up.
-    gDev->SetRenderState(D3DRS_ZENABLE, TRUE);
-    gDev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    gDev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    gDev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    gDev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    gDev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    gDev->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    gDev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    gDev->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-    gDev->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    D3DLIGHT9 light{};
-    light.Type = D3DLIGHT_DIRECTIONAL;
-    light.Diffuse = {0.8f, 0.8f, 0.8f, 1};
-    light.Ambient = {0.4f, 0.4f, 0.4f, 1};
-    light.Direction = {1, -1, 1};
-    gDev->SetLight(0, &light);
-    gDev->LightEnable(0, TRUE);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // ribbons, 32 charge particles, ten dust bursts, five cannon puffs), and the hero's body (eight
 // rigid parts and the skinned running legs). Reports frame times, their ratio to the empty
 // frame, and draw calls and GL draws per frame. Run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1.
-#include "core/device.h"
+#include "bench_device.h"
 #include "effects/attack_effect.h"
 #include "effects/power.h"
 #include "effects/smoke.h"
@@ -34,38 +34,8 @@ D3DXMATRIXA16 gView, gProj;
 
 bool Open() {
     if (lpD3DDevice) return true;
-    qm::SetHeadless(false);
-    qm::SetAssetRoot(QM_DATA_DIR);
-    lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.SwapEffect = D3DSWAPEFFECT_FLIP;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (FAILED(lpD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                   &pp, &lpD3DDevice)))
-        return false;
+    if (!bench::OpenGameDevice(false)) return false;
     IDirect3DDevice9 *d = lpD3DDevice;
-    d->SetRenderState(D3DRS_ZENABLE, TRUE);
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-    d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    D3DLIGHT9 l{};
-    l.Type = D3DLIGHT_DIRECTIONAL;
-    l.Diffuse = {1, 1, 1, 1};
-    l.Direction = {0.3f, -0.8f, 0.5f};
-    d->SetLight(0, &l);
-    d->LightEnable(0, TRUE);
-    D3DXCreateSprite(d, &lpSprite);
     D3DXVECTOR3 eye(0, 2.3f, -4.5f), at(0, 1.2f, 3), up(0, 1, 0);
     D3DXMatrixLookAtLH(&gView, &eye, &at, &up);
     D3DXMatrixPerspectiveFovLH(&gProj, 0.785f, 640.0f / 480.0f, 0.1f, 200.0f);

@@ -2,12 +2,10 @@
 // triangle tree and face by face), and one frame's probes for a full swarm of 100 mice (a
 // downward probe and two wall probes each, against every collision mesh of a stage-sized
 // set) as a share of the 16.7 ms frame budget. Runs on the headless device.
-#include "core/device.h"
+#include "bench_device.h"
 #include "math/collision.h"
 #include "platform/d3dx/d3dx9mesh.h"
 #include "platform/d3dx/d3dx9mesh_intersect.h"
-#include "platform/win/window.h"
-#include "platform/win/winapi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,30 +16,9 @@
 
 namespace {
 
-LRESULT BenchWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    return DefWindowProcA(h, m, w, l);
-}
-
 IDirect3DDevice9 *Device() {
-    static IDirect3DDevice9 *dev = [] {
-        qm::SetHeadless(true);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = BenchWndProc;
-        wc.lpszClassName = "QmMeshBench";
-        RegisterClassA(&wc);
-        HWND hwnd = CreateWindowExA(0, "QmMeshBench", "bench", 0, 0, 0, 640, 480, nullptr, nullptr,
-                                    nullptr, nullptr);
-        lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.Windowed = TRUE;
-        lpD3D->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                            &lpD3DDevice);
-        return lpD3DDevice;
-    }();
-    return dev;
+    static bool opened = bench::OpenGameDevice(true);
+    return opened ? lpD3DDevice : nullptr;
 }
 
 // A height field of rows x cols cells over w x d units, bumps up to `bump` high.

@@ -2,11 +2,9 @@
 // lines of text (one Japanese), against an empty frame. Reports both frame times, their ratio
 // and the draw calls per frame. Run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1 for the software
 // renderer the tests use.
-#include "core/device.h"
+#include "bench_device.h"
 #include "platform/d3d9/platform_hooks.h"
 #include "platform/d3dx/d3dx9core.h"
-#include "platform/win/window.h"
-#include "platform/win/winapi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,39 +16,10 @@
 
 namespace {
 
-LRESULT BenchWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    return DefWindowProcA(h, m, w, l);
-}
-
 IDirect3DTexture9 *gSheets[2] = {};
 
 bool OpenDevice() {
-    qm::SetHeadless(false);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = BenchWndProc;
-    wc.lpszClassName = "QmSpriteBench";
-    RegisterClassA(&wc);
-    HWND hwnd = CreateWindowExA(0, "QmSpriteBench", "bench", 0, 0, 0, 640, 480, nullptr, nullptr,
-                                nullptr, nullptr);
-    lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
-    if (!hwnd || !lpD3D) return false;
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.SwapEffect = D3DSWAPEFFECT_FLIP;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (FAILED(lpD3D->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                   &pp, &lpD3DDevice)) &&
-        FAILED(lpD3D->CreateDevice(0, D3DDEVTYPE_REF, hwnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                   &pp, &lpD3DDevice)))
-        return false;
-    D3DXCreateSprite(lpD3DDevice, &lpSprite);
-    D3DXCreateFontA(lpD3DDevice, 16, 0, 1000, 1, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH, nullptr, &lpFont);
+    if (!bench::OpenGameDevice(false)) return false;
     for (int s = 0; s < 2; ++s) {
         lpD3DDevice->CreateTexture(256, 128, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &gSheets[s],
                                    nullptr);
@@ -150,10 +119,7 @@ int main(int argc, char **argv) {
                 empty, full, full / empty, s.drawCalls, s.glDraws, s.programSwitches);
     for (IDirect3DTexture9 *t : gSheets)
         if (t) t->Release();
-    lpFont->Release();
-    lpSprite->Release();
-    lpD3DDevice->Release();
-    lpD3D->Release();
+    bench::CloseGameDevice();
     benchmark::Shutdown();
     return 0;
 }

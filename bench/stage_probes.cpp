@@ -2,11 +2,8 @@
 // of 100 mice, scattered over the room and near the props, against the generated props. The
 // counter budget_share is the frame's probing as a share of the 16.7 ms frame budget.
 // Runs on the headless device with the built Data folder.
+#include "bench_device.h"
 #include "core/globals.h"
-#include "core/device.h"
-#include "platform/win/files.h"
-#include "platform/win/window.h"
-#include "platform/win/winapi.h"
 #include "stage/map.h"
 
 #include <benchmark/benchmark.h>
@@ -17,31 +14,9 @@
 
 namespace {
 
-LRESULT BenchWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    return DefWindowProcA(h, m, w, l);
-}
-
 void MakeDevice() {
-    static bool made = [] {
-        qm::SetHeadless(true);
-        qm::SetAssetRoot(QM_DATA_DIR);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = BenchWndProc;
-        wc.lpszClassName = "QmStageBench";
-        RegisterClassA(&wc);
-        HWND hwnd = CreateWindowExA(0, "QmStageBench", "bench", 0, 0, 0, 640, 480, nullptr, nullptr,
-                                    nullptr, nullptr);
-        lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.Windowed = TRUE;
-        lpD3D->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                            &lpD3DDevice);
-        return true;
-    }();
-    (void)made;
+    static bool opened = bench::OpenGameDevice(true);
+    (void)opened;
 }
 
 // Half the mice near the props, where the probes cast rays; half anywhere.

@@ -7,15 +7,11 @@
 //   against the empty stage's (ratio) and the draw calls and GL draws of one frame.
 // The GL benchmarks need a display: run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1; without one
 // they are skipped and the logic is still measured.
+#include "bench_device.h"
 #include "core/globals.h"
-#include "core/device.h"
 #include "enemy/enemy.h"
 #include "enemy/hole.h"
 #include "math/matrix.h"
-#include "platform/d3d9/platform_hooks.h"
-#include "platform/win/files.h"
-#include "platform/win/window.h"
-#include "platform/win/winapi.h"
 #include "player/jiki.h"
 #include "stage/map.h"
 
@@ -26,10 +22,6 @@
 
 namespace {
 
-LRESULT BenchWndProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    return DefWindowProcA(h, m, w, l);
-}
-
 // One device for the run: headless for the logic, GL for the frames.
 bool MakeDevice(bool headless) {
     static int made = -1; // -1 none yet, 0 headless, 1 GL
@@ -38,58 +30,9 @@ bool MakeDevice(bool headless) {
         Enemy_Release();
         Enemy_Release2();
         Map_Release();
-        lpD3DDevice->Release();
-        lpD3DDevice = nullptr;
     }
-    if (lpD3D) lpD3D->Release();
     made = headless ? 0 : 1;
-    qm::SetHeadless(headless);
-    qm::SetAssetRoot(QM_DATA_DIR);
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = BenchWndProc;
-        wc.lpszClassName = "QmSwarmBench";
-        RegisterClassA(&wc);
-        registered = true;
-    }
-    HWND hwnd = CreateWindowExA(0, "QmSwarmBench", "bench", 0, 0, 0, 640, 480, nullptr, nullptr,
-                                nullptr, nullptr);
-    lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.SwapEffect = D3DSWAPEFFECT_FLIP;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (FAILED(lpD3D->CreateDevice(0, D3DDEVTYPE_HAL, hwnd, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                   &pp, &lpD3DDevice)))
-        lpD3DDevice = nullptr;
-    if (!lpD3DDevice) return false;
-    IDirect3DDevice9 *d = lpD3DDevice;
-    // The start-up states and light.
-    d->SetRenderState(D3DRS_ZENABLE, TRUE);
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-    d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    d->SetRenderState(D3DRS_LIGHTING, TRUE);
-    D3DLIGHT9 light{};
-    light.Type = D3DLIGHT_DIRECTIONAL;
-    light.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
-    light.Ambient = {0.4f, 0.4f, 0.4f, 1.0f};
-    light.Direction = {1.0f, -1.0f, 1.0f};
-    d->SetLight(0, &light);
-    d->LightEnable(0, TRUE);
+    if (!bench::OpenGameDevice(headless)) return false;
     Enemy_Load();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "fuzz_common.h"
 
+#include "core/device.h"
 #include "platform/d3d9/platform_hooks.h"
 #include "platform/win/files.h"
 #include "platform/win/window.h"
@@ -56,20 +57,8 @@ IDirect3DDevice9 *Device() {
     static IDirect3DDevice9 *device = [] {
         ScratchRoot();
         qm::SetHeadless(true);
-        IDirect3D9 *d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        if (!d3d) return static_cast<IDirect3DDevice9 *>(nullptr);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.SwapEffect = D3DSWAPEFFECT_FLIP;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        IDirect3DDevice9 *dev = nullptr;
-        d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                          &dev);
-        return dev;
+        CreateGameDevice(nullptr, false);
+        return lpD3DDevice;
     }();
     return device;
 }

@@ -26,8 +26,6 @@
 #include "gfx/texture.h"
 #include "hud/hud.h"
 #include "platform/d3d9/platform_hooks.h"
-#include "platform/d3dx/d3dx9font.h"
-#include "platform/d3dx/d3dx9sprite.h"
 #include "platform/win/hooks.h"
 #include "platform/win/winapi.h"
 #include "player/jet.h"
@@ -84,23 +82,6 @@ LRESULT WndFunc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-void SetStartStates() {
-    lpD3DDevice->SetRenderState(D3DRS_ZENABLE, TRUE);
-    lpD3DDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    lpD3DDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    lpD3DDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    lpD3DDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    lpD3DDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    lpD3DDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    lpD3DDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    lpD3DDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    lpD3DDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    lpD3DDevice->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
-    lpD3DDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-    lpD3DDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    lpD3DDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
-}
-
 void LoadLongLivedResources() {
     Jiki_Load(&Jiki);
     Enemy_Load();
@@ -117,17 +98,6 @@ void LoadLongLivedResources() {
     Load_Num();
     Load_Bar();
     LoadFade();
-}
-
-void SetLight() {
-    D3DLIGHT9 light{};
-    light.Type = D3DLIGHT_DIRECTIONAL;
-    light.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
-    light.Specular = {0.0f, 0.0f, 0.0f, 0.0f};
-    light.Ambient = {0.4f, 0.4f, 0.4f, 1.0f};
-    light.Direction = {1.0f, -1.0f, 1.0f}; // the device normalises it
-    lpD3DDevice->SetLight(0, &light);
-    lpD3DDevice->LightEnable(0, TRUE);
 }
 
 template <class T> void ReleaseAndClear(T *&p) {
@@ -211,14 +181,9 @@ void ShutDown() {
     ReleaseFade();
     SkyView_Release();
     ReleaseAndClear(lpLock);
-    ReleaseAndClear(lpFont);
-    ReleaseAndClear(lpSprite);
     if (NowPlaying == 8) ReleaseRenderTex();
-    ReleaseAndClear(lpZBuffer);
-    ReleaseAndClear(lpBackbuffer);
     ReleaseDevice();
-    ReleaseAndClear(lpD3DDevice);
-    ReleaseAndClear(lpD3D);
+    ReleaseGameDevice();
 }
 
 } // namespace
@@ -254,65 +219,25 @@ int WinMain(HINSTANCE hInst, HINSTANCE, LPSTR, int nCmdshow) {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
     }
 
-    lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
-    if (!lpD3D) {
+    switch (CreateGameDevice(hwnd, FULLSCREEN != 0)) {
+    case DeviceStart::NoDirect3D:
         MessageBoxA(nullptr, "Direct3D の作成に失敗しました。", "ERROR", MB_OK | MB_ICONERROR);
         return 0;
-    }
-
-    D3DPRESENT_PARAMETERS d3dpp{};
-    D3DDISPLAYMODE mode{};
-    d3dpp.BackBufferWidth = 640;
-    d3dpp.BackBufferHeight = 480;
-    if (FULLSCREEN) {
-        d3dpp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    } else {
-        lpD3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
-        d3dpp.BackBufferFormat = mode.Format;
-    }
-    d3dpp.BackBufferCount = 0;
-    d3dpp.MultiSampleType = D3DMULTISAMPLE_NONE;
-    d3dpp.SwapEffect = D3DSWAPEFFECT_FLIP;
-    d3dpp.hDeviceWindow = nullptr;
-    d3dpp.Windowed = FULLSCREEN ? FALSE : TRUE;
-    d3dpp.EnableAutoDepthStencil = TRUE;
-    d3dpp.AutoDepthStencilFormat = D3DFMT_D16;
-    d3dpp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    d3dpp.FullScreen_RefreshRateInHz = 0;
-    param = d3dpp;
-    if (FULLSCREEN) d3dpp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-
-    if (FAILED(lpD3D->CreateDevice(adapter, D3DDEVTYPE_HAL, hwnd,
-                                   D3DCREATE_HARDWARE_VERTEXPROCESSING, &d3dpp, &lpD3DDevice)) &&
-        FAILED(lpD3D->CreateDevice(adapter, D3DDEVTYPE_HAL, hwnd,
-                                   D3DCREATE_SOFTWARE_VERTEXPROCESSING, &d3dpp, &lpD3DDevice)) &&
-        FAILED(lpD3D->CreateDevice(adapter, D3DDEVTYPE_REF, hwnd,
-                                   D3DCREATE_SOFTWARE_VERTEXPROCESSING, &d3dpp, &lpD3DDevice))) {
+    case DeviceStart::NoDevice:
         MessageBoxA(nullptr, "DirectX9が初期化できません。\n未対応のパソコンと思われます。",
                     "ERROR", MB_OK | MB_ICONERROR);
-        ReleaseAndClear(lpD3D);
         return 0;
+    case DeviceStart::Ok:
+        break;
     }
-
-    SetStartStates();
-    lpD3DDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &lpBackbuffer);
-    lpD3DDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
     timeBeginPeriod(1);
     InitDevice(hInst, hwnd);
     InitSound(hwnd);
     std::srand(qm::SeedOr(timeGetTime()));
     LoadLongLivedResources();
-    D3DXCreateFontA(lpD3DDevice, 16, 0, 1000, 1, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH, nullptr, &lpFont);
-    if (lpFont) lpFont->OnResetDevice();
-    D3DXCreateSprite(lpD3DDevice, &lpSprite);
-    if (lpSprite) lpSprite->OnResetDevice();
+    CreateSharedObjects();
     LoadText(&lpLock, "Data\\Graphic\\Sprite\\LockOn.bmp", 128, 64, 0xFFFF00FF);
     OMC_Init(0.0f);
-    SetLight();
-    lpD3DDevice->CreateDepthStencilSurface(1024, 512, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, FALSE,
-                                           &lpZBuffer, nullptr);
-    lpD3DDevice->SetDepthStencilSurface(lpZBuffer);
     BGM_Load(0);
 
     MSG msg{};

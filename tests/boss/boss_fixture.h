@@ -24,19 +24,7 @@ class BossTest : public ::testing::Test {
     static void SetUpTestSuite() {
         qm::SetHeadless(true);
         qm::SetAssetRoot(QM_DATA_DIR);
-        if (lpD3DDevice) return;
-        lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = 640;
-        pp.BackBufferHeight = 480;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.SwapEffect = D3DSWAPEFFECT_FLIP;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        param = pp;
-        lpD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                            &lpD3DDevice);
+        if (!lpD3DDevice) CreateGameDevice(nullptr, false);
     }
 
     void SetUp() override {

@@ -1,6 +1,6 @@
 // Attack ribbons, power particles and smoke: their pools, lifetimes and the numbers of their
 // drawing, on the headless device's draw log.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "effects/attack_effect.h"
 #include "effects/power.h"

@@ -2,7 +2,7 @@
 #include "core/globals.h"
 #include "enemy/clash.h"
 #include "enemy/hole.h"
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 #include "gfx/texture.h"
 
 #include <gtest/gtest.h>

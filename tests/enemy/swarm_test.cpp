@@ -5,7 +5,7 @@
 #include "enemy/hole.h"
 #include "app/gameloop.h"
 #include "frontend/scene.h"
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 #include "gfx/texture.h"
 #include "math/matrix.h"
 #include "player/jiki.h"

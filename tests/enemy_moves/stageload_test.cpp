@@ -1,6 +1,6 @@
 // A stage load leaves nothing of the last stage's fights: shells, rings, sparks and groups
 // still in the air when a stage ends are gone when the next one starts.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "moves_fixture.h"
 

@@ -16,24 +16,8 @@ namespace {
 void CreateSharedDevice() {
     if (lpD3DDevice) return;
     qm::SetHeadless(true);
-    lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(lpD3D, nullptr);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.SwapEffect = D3DSWAPEFFECT_FLIP;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    param = pp;
-    ASSERT_EQ(lpD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                  &pp, &lpD3DDevice),
-              D3D_OK);
-    lpD3DDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &lpBackbuffer);
-    D3DXCreateSprite(lpD3DDevice, &lpSprite);
-    D3DXCreateFontA(lpD3DDevice, 16, 0, 1000, 1, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH, nullptr, &lpFont);
+    ASSERT_EQ(CreateGameDevice(nullptr, false), DeviceStart::Ok);
+    CreateSharedObjects();
 }
 
 } // namespace

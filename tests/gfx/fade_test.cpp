@@ -1,5 +1,5 @@
 // The screen fade: its modes step by step, the request rules, and the veil it draws.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "core/fade.h"
 #include "core/globals.h"

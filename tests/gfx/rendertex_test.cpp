@@ -1,6 +1,6 @@
 // Background screens on the headless device: which picture each scene gets, the two passes
 // RenderingTex draws, the states it leaves, and releasing.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "core/globals.h"
 #include "gfx/rendertex.h"

@@ -1,5 +1,5 @@
 // Texture loaders, the damage tint and the attack point.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "gfx/texture.h"
 

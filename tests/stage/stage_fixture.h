@@ -1,7 +1,7 @@
 // A headless device over the generated Data folder, for tests that load the stage props and
 // probe them, or read what the stage drawers asked of the device.
 #pragma once
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "core/globals.h"
 #include "platform/win/files.h"

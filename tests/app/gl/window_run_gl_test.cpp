@@ -1,8 +1,7 @@
 // The real program on the GL path (run under Xvfb by `make test`).
-#include <gtest/gtest.h>
+#include "support/drawing.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,16 +22,10 @@ TEST(WindowRun, PresentsFramesAndSavesTheBackBuffer) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << "see " << (dir / "log.txt");
 
-    int w = 0, h = 0, n = 0;
-    unsigned char *px = stbi_load(shot.string().c_str(), &w, &h, &n, 4);
-    ASSERT_NE(px, nullptr) << "no picture at " << shot;
-    EXPECT_EQ(w, 640);
-    EXPECT_EQ(h, 480);
+    drawtest::Shot s = drawtest::LoadShot(shot);
+    ASSERT_TRUE(s.ok()) << "no 640 x 480 picture at " << shot;
     // Something was drawn: the frame is not the black of an unpresented buffer.
-    long lit = 0;
-    for (int i = 0; i < w * h; ++i)
-        lit += (px[i * 4] | px[i * 4 + 1] | px[i * 4 + 2]) != 0;
-    EXPECT_GT(lit, w * h / 2);
-    stbi_image_free(px);
+    EXPECT_GT(s.Count(0, 0, 640, 480, [](drawtest::Rgb c) { return (c.r | c.g | c.b) != 0; }),
+              640 * 480 / 2);
     fs::remove_all(dir);
 }

@@ -2,7 +2,7 @@
 // the warship at its fighting scale (a tenth), cap shut and then swung open over its guns,
 // drill forward. The shots are saved for a person to look at; the checks read pixels where
 // the models must show their colours.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "gfx/exfile.h"
 #include "gfx/texture.h"

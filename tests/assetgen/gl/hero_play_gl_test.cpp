@@ -1,14 +1,9 @@
 // The hero in play, through the real program on the GL device: standing on the yard, the
 // kendama swung with its spiked ball, the tuna's laser, and the HUD over it all. The shots are
 // kept for a person to look at; the checks read the colours each must show.
-#include <gtest/gtest.h>
+#include "support/drawing.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,34 +15,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Shot {
-    std::vector<uint8_t> px;
-    uint32_t At(int x, int y) const {
-        const uint8_t *p = px.data() + (size_t(y) * 640 + size_t(x)) * 4;
-        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    }
-    // Pixels of a rectangle whose channel k (0 red, 1 green, 2 blue) beats both others by `by`.
-    int Dominant(int x0, int y0, int x1, int y1, int k, int by) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                uint32_t p = At(x, y);
-                int c[3] = {int(p >> 16), int((p >> 8) & 0xFF), int(p & 0xFF)};
-                n += c[k] > c[(k + 1) % 3] + by && c[k] > c[(k + 2) % 3] + by;
-            }
-        return n;
-    }
-    // Pixels of a light glowing blue: strong blue with much green in it.
-    int Glow(int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                uint32_t p = At(x, y);
-                n += (p & 0xFF) > 200 && ((p >> 8) & 0xFF) > 150 && (p >> 16) < 200;
-            }
-        return n;
-    }
-};
+using drawtest::Rgb;
+using drawtest::Shot;
+
+// Pixels of a rectangle whose channel k (0 red, 1 green, 2 blue) beats both others by `by`.
+int Dominant(const Shot &s, int x0, int y0, int x1, int y1, int k, int by) {
+    return s.Count(x0, y0, x1, y1, [k, by](Rgb p) {
+        const int c[3] = {p.r, p.g, p.b};
+        return c[k] > c[(k + 1) % 3] + by && c[k] > c[(k + 2) % 3] + by;
+    });
+}
+
+// Pixels of a light glowing blue: strong blue with much green in it.
+int Glow(const Shot &s, int x0, int y0, int x1, int y1) {
+    return s.Count(x0, y0, x1, y1, [](Rgb p) { return p.b > 200 && p.g > 150 && p.r < 200; });
+}
 
 // Runs stage 1 with the key script and returns the shots of the given frames.
 std::vector<Shot> Play(const std::string &keys, const std::vector<int> &frames, int last) {
@@ -67,16 +49,9 @@ std::vector<Shot> Play(const std::string &keys, const std::vector<int> &frames, 
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << dir / "log.txt";
     std::vector<Shot> shots;
     for (int f : frames) {
-        int w = 0, h = 0, n = 0;
-        std::string path = (dir / (std::to_string(f) + ".png")).string();
-        unsigned char *px = stbi_load(path.c_str(), &w, &h, &n, 4);
-        Shot s;
-        if (px && w == 640 && h == 480)
-            s.px.assign(px, px + 640 * 480 * 4);
-        else
-            ADD_FAILURE() << "no picture at " << path;
-        stbi_image_free(px);
-        shots.push_back(std::move(s));
+        fs::path path = dir / (std::to_string(f) + ".png");
+        shots.push_back(drawtest::LoadShot(path));
+        if (!shots.back().ok()) ADD_FAILURE() << "no picture at " << path;
     }
     return shots;
 }
@@ -87,21 +62,21 @@ TEST(HeroPlay, the_kendama_swing_shows_from_the_chase_camera) {
     // Landed by frame 125; one step on to the kendama, whose draw has settled by frame 230.
     auto shots = Play("5 attack\n130 next\n230-235 attack\n", {125, 252}, 260);
     ASSERT_EQ(shots.size(), 2u);
-    if (shots[0].px.empty() || shots[1].px.empty()) return;
+    if (!shots[0].ok() || !shots[1].ok()) return;
     // Standing: the jacket's blue in the middle of the screen, the counter's green at the top.
-    EXPECT_GT(shots[0].Dominant(260, 250, 380, 360, 2, 40), 1500) << "the hero's jacket";
-    EXPECT_GT(shots[0].Dominant(300, 10, 400, 70, 1, 60), 100) << "the counter";
+    EXPECT_GT(Dominant(shots[0], 260, 250, 380, 360, 2, 40), 1500) << "the hero's jacket";
+    EXPECT_GT(Dominant(shots[0], 300, 10, 400, 70, 1, 60), 100) << "the counter";
     // Mid-swing: the kendama's red ball with its spikes out.
-    EXPECT_GT(shots[1].Dominant(0, 0, 640, 330, 0, 80), 400) << "the kendama ball";
+    EXPECT_GT(Dominant(shots[1], 0, 0, 640, 330, 0, 80), 400) << "the kendama ball";
 }
 
 TEST(HeroPlay, the_tuna_charges_and_fires_its_laser) {
     // One step back from the knife is the tuna; held 60 frames it charges fully, then fires.
     auto shots = Play("5 attack\n130 prev\n200-260 attack\n", {240, 268}, 275);
     ASSERT_EQ(shots.size(), 2u);
-    if (shots[0].px.empty() || shots[1].px.empty()) return;
-    EXPECT_GT(shots[0].Dominant(0, 0, 640, 400, 1, 60), 30) << "green charge particles";
+    if (!shots[0].ok() || !shots[1].ok()) return;
+    EXPECT_GT(Dominant(shots[0], 0, 0, 640, 400, 1, 60), 30) << "green charge particles";
     // The laser's rays are a light, glowing blue that nothing else on the yard shows.
-    EXPECT_LT(shots[0].Glow(0, 150, 640, 420), 100);
-    EXPECT_GT(shots[1].Glow(0, 150, 640, 420), 3000) << "the laser";
+    EXPECT_LT(Glow(shots[0], 0, 150, 640, 420), 100);
+    EXPECT_GT(Glow(shots[1], 0, 150, 640, 420), 3000) << "the laser";
 }

@@ -2,7 +2,7 @@
 // rigid parts with model.bmp, the legs standing, running and jumping through the skinning
 // shader, and each weapon at its rest grip. The shots are saved for a person to look at; the
 // checks read pixels where the figure must show its colours.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "gfx/exfile.h"
 #include "gfx/skinmesh.h"

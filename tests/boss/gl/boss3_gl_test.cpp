@@ -2,7 +2,7 @@
 // attacks, drawn the way the stage frame draws it, from a camera standing where the hero
 // would. Each picture is saved under build/drawing_shots to be looked at; the checks read
 // pixels where the ship, its captain and each attack must show.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "core/globals.h"
 #include "boss/boss3_states.h"
@@ -45,13 +45,7 @@ class Boss3Gl : public ::testing::Test {
         NowPlaying = 3;
         Enemy_Load2(3);
         Map_Load(3);
-        D3DLIGHT9 light{};
-        light.Type = D3DLIGHT_DIRECTIONAL;
-        light.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
-        light.Ambient = {0.4f, 0.4f, 0.4f, 1.0f};
-        light.Direction = {1.0f, -1.0f, 1.0f};
-        draw_->dev()->SetLight(0, &light);
-        draw_->dev()->LightEnable(0, TRUE);
+        SetSceneLight(draw_->dev());
         draw_->dev()->SetRenderState(D3DRS_AMBIENT, 0xFF404040);
         std::srand(3);
         for (_Enemy &e : En)

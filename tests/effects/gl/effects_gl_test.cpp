@@ -1,7 +1,7 @@
 // The hero's effects on the GL device, in the additive pass as the frame draws it: an attack
 // ribbon trailing an arc, the green charge particles, dust bursts, and the big smoke. The
 // shots are saved for a person to look at; the checks read the colours where each must show.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "effects/attack_effect.h"
 #include "effects/power.h"

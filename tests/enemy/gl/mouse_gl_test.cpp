@@ -1,6 +1,6 @@
 // The mice on the GL device with the generated models and skins: every kind in every tier,
 // each expression, and the puff. Each picture is saved under <build>/drawing_shots.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "core/globals.h"
 #include "enemy/enemy.h"
@@ -42,13 +42,7 @@ class MouseGl : public ::testing::Test {
         if (!draw->ok()) GTEST_SKIP() << "no GL device (run under Xvfb)";
         IDirect3DDevice9 *d = draw->dev();
         // The game's light.
-        D3DLIGHT9 light{};
-        light.Type = D3DLIGHT_DIRECTIONAL;
-        light.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
-        light.Ambient = {0.4f, 0.4f, 0.4f, 1.0f};
-        light.Direction = {1.0f, -1.0f, 1.0f};
-        d->SetLight(0, &light);
-        d->LightEnable(0, TRUE);
+        SetSceneLight(d);
         d->SetRenderState(D3DRS_LIGHTING, TRUE);
     }
     // A camera at eye looking at `at`, with the game's projection.

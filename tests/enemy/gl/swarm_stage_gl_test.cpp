@@ -2,7 +2,7 @@
 // loaded as the loading screen loads it, the hero stands by a hole, the mice run 200 frames,
 // and the frame is drawn from behind the hero. Each picture is saved under
 // <build>/drawing_shots for a person to look at.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "app/gameloop.h"
 #include "core/globals.h"
@@ -42,13 +42,7 @@ class SwarmStageGl : public ::testing::TestWithParam<int> {
     }
     void SetUp() override {
         if (!draw->ok()) GTEST_SKIP() << "no GL device (run under Xvfb)";
-        D3DLIGHT9 light{};
-        light.Type = D3DLIGHT_DIRECTIONAL;
-        light.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
-        light.Ambient = {0.4f, 0.4f, 0.4f, 1.0f};
-        light.Direction = {1.0f, -1.0f, 1.0f};
-        draw->dev()->SetLight(0, &light);
-        draw->dev()->LightEnable(0, TRUE);
+        SetSceneLight(draw->dev());
     }
     static drawtest::Drawing *draw;
 };

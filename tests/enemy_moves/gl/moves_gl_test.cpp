@@ -1,7 +1,7 @@
 // The special moves on the GL device with the generated mice: each move run from a prepared
 // mouse to a pose that shows it, drawn the way the game draws the swarm, with the bulb's flash
 // in the effects pass. The picture is saved under <build>/drawing_shots as specials_moves.png.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "../moves_fixture.h"
 
@@ -38,13 +38,7 @@ class MovesGl : public SpecialTest {
         if (!draw->ok()) GTEST_SKIP() << "no GL device (run under Xvfb)";
         SpecialTest::SetUp();
         IDirect3DDevice9 *d = draw->dev();
-        D3DLIGHT9 light{};
-        light.Type = D3DLIGHT_DIRECTIONAL;
-        light.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
-        light.Ambient = {0.4f, 0.4f, 0.4f, 1.0f};
-        light.Direction = {1.0f, -1.0f, 1.0f};
-        d->SetLight(0, &light);
-        d->LightEnable(0, TRUE);
+        SetSceneLight(d);
         d->SetRenderState(D3DRS_LIGHTING, TRUE);
     }
     POINT Screen(D3DXVECTOR3 p) {

@@ -1,7 +1,7 @@
 // The cannon shells and the confusion rings on the OpenGL device, from the game's chase camera
 // with the generated Data folder: the shells are solid and shaded, the ring and the note glow
 // over the ground. The scene is saved under <build>/drawing_shots for a person to look at.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "effects/ring.h"
 #include "enemy/canon.h"

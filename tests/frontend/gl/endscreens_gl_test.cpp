@@ -1,6 +1,6 @@
 // The screens a key script cannot reach before the stages are playable (result, name entry,
 // game over, stage clear, ending), opened directly on the GL device and read back.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "core/fade.h"
 #include "core/globals.h"

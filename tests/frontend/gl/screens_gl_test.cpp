@@ -1,16 +1,9 @@
 // Screenshots of the front-end screens from the real program on the GL device (run under
 // Xvfb). Each test plays a key script, saves chosen frames and checks pixels where the screen
 // puts things at fixed places; the PNGs stay in the build folder to be looked at.
-#include <gtest/gtest.h>
+#include "support/drawing.h"
 
-// The game's texture loader decodes only BMP with stb_image; the shots are PNG, so this test
-// carries its own private decoder.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,44 +15,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    bool ok() const { return w == 640 && h == 480; }
-    const unsigned char *at(int x, int y) const { return &rgb[size_t(y * w + x) * 3]; }
-};
-
-Shot LoadShot(const fs::path &p) {
-    Shot s;
-    int n = 0;
-    unsigned char *data = stbi_load(p.string().c_str(), &s.w, &s.h, &n, 3);
-    if (data) {
-        s.rgb.assign(data, data + size_t(s.w) * size_t(s.h) * 3);
-        stbi_image_free(data);
-    }
-    return s;
-}
+using drawtest::LoadShot;
+using drawtest::Rgb;
+using drawtest::Shot;
 
 // Pixels of the rectangle [x0, x1) x [y0, y1) that differ between two shots.
 int Differing(const Shot &a, const Shot &b, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
-            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24) ++n;
+            const Rgb p = a.At(x, y), q = b.At(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24) ++n;
         }
     return n;
 }
 
 // Near-white pixels (text ink) in a rectangle.
 int White(const Shot &s, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const unsigned char *p = s.at(x, y);
-            if (p[0] > 225 && p[1] > 225 && p[2] > 225) ++n;
-        }
-    return n;
+    return s.Count(x0, y0, x1, y1, [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; });
 }
 
 class Screens : public ::testing::Test {

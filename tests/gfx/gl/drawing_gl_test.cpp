@@ -1,7 +1,7 @@
 // The drawing helpers on the OpenGL device, checked on the pixels of the back buffer: the
 // colour key, sprite placement, Japanese text, the fade veil and the background screen.
 // Each scene is also saved as a PNG under <build>/drawing_shots for a person to look at.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "core/fade.h"
 #include "core/globals.h"

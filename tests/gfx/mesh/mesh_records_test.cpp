@@ -1,7 +1,7 @@
 // The game's mesh records, the shared textures, the metal pass and the skinned mesh on the
 // headless device, read through its draw log.
 #include "gfx/cel.h"
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 #include "gfx/exfile.h"
 #include "gfx/mesh.h"
 #include "gfx/skinmesh.h"

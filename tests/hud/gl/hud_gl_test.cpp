@@ -1,6 +1,6 @@
 // The HUD drawn on the GL device from the generated sprite sheets, read back where each piece
 // must show: the counter's digits, the bars, the icon, the battery column and the boss gauge.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "hud/hud.h"
 

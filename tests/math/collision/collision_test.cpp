@@ -1,6 +1,6 @@
 // Stage clamps, ray probes, push-out boxes and the steering helpers.
 #include "core/globals.h"
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 #include "math/collision.h"
 #include "math/steering.h"
 

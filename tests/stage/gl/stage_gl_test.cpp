@@ -2,7 +2,7 @@
 // fog off, the props, the batteries, the ground chips, the overhead view in its corner), from
 // the hero's start and from above. Each picture is saved under <build>/drawing_shots for a
 // person to look at; the checks read pixels at chosen places.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "core/globals.h"
 #include "math/matrix.h"
@@ -36,13 +36,7 @@ class StageGl : public ::testing::Test {
         drawing = new drawtest::Drawing(false);
         qm::SetAssetRoot(QM_DATA_DIR);
         if (!drawing->ok()) return;
-        D3DLIGHT9 light{};
-        light.Type = D3DLIGHT_DIRECTIONAL;
-        light.Diffuse = {0.8f, 0.8f, 0.8f, 1.0f};
-        light.Ambient = {0.4f, 0.4f, 0.4f, 1.0f};
-        light.Direction = {1.0f, -1.0f, 1.0f};
-        drawing->dev()->SetLight(0, &light);
-        drawing->dev()->LightEnable(0, TRUE);
+        SetSceneLight(drawing->dev());
         LoadBattery();
         SkyView_Init();
     }

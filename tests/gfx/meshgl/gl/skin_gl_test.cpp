@@ -1,6 +1,6 @@
 // The skinned strip on the GL device: the shader way and the CPU way draw the same pose,
 // the other ways agree with them, the bend animates, and a mesh without materials is grey.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 #include "gfx/skinmesh.h"
 #include "platform/d3dx/mesh/x_fixtures.h"
 

@@ -1,8 +1,10 @@
-// A GL device on a hidden window, with pixel read-back and screenshots of every scene.
+// A bare GL device for the platform layer's own tests, in the states the device starts in
+// (no game states), with the shared pixel probes and a screenshot of every scene.
 #pragma once
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/platform_hooks.h"
 #include "platform/win/window.h"
+#include "support/drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +15,8 @@
 #include <string>
 #include <vector>
 
-struct Rgb {
-    int r, g, b;
-};
-
-inline std::ostream &operator<<(std::ostream &o, const Rgb &c) {
-    return o << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
+using drawtest::Rgb;
+using drawtest::RgbNear;
 
 struct TLVertex { // XYZRHW | DIFFUSE | TEX1
     float x, y, z, rhw;
@@ -95,11 +92,9 @@ class GLDevice : public ::testing::Test {
     }
 
     Rgb Pixel(int x, int y) {
-        std::vector<uint8_t> rgba;
-        EXPECT_TRUE(qm::ReadBackBufferRGBA(rgba));
-        if (rgba.empty()) return {-1, -1, -1};
-        const uint8_t *p = &rgba[(size_t(y) * 640 + x) * 4];
-        return {p[0], p[1], p[2]};
+        drawtest::Shot shot = drawtest::ReadBackBuffer();
+        EXPECT_TRUE(shot.ok());
+        return shot.ok() ? shot.At(x, y) : Rgb{-1, -1, -1};
     }
 
     void ClearTo(D3DCOLOR c) {
@@ -135,12 +130,3 @@ class GLDevice : public ::testing::Test {
     IDirect3D9 *d3d_ = nullptr;
     IDirect3DDevice9 *dev_ = nullptr;
 };
-
-// Colour channels may differ by rounding of the software rasterizer.
-inline ::testing::AssertionResult RgbNear(Rgb a, int r, int g, int b, int tol) {
-    if (std::abs(a.r - r) <= tol && std::abs(a.g - g) <= tol && std::abs(a.b - b) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got " << a << ", want (" << r << ", " << g << ", " << b << ") within " << tol;
-}
-#define EXPECT_RGB_NEAR(actual, r, g, b, tol) EXPECT_TRUE(RgbNear((actual), (r), (g), (b), (tol)))

@@ -1,6 +1,6 @@
 // Effect files: the parameter lines and their register ranges, blocks, and how a damaged or
 // missing file is refused.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 #include "platform/d3dx/d3dx9effect.h"
 
 #include <climits>

@@ -1,5 +1,5 @@
 // The font on the headless device: glyph quads, layout by the DT_ flags, clipping, the atlas.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include <map>
 #include <set>

@@ -1,5 +1,5 @@
 // Hierarchy loading, skin information and the animation controller on the bending strip.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 #include "platform/d3dx/d3dx9anim.h"
 #include "platform/d3dx/mesh/test_alloc.h"
 #include "platform/d3dx/mesh/x_fixtures.h"

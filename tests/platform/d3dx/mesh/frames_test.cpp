@@ -1,6 +1,6 @@
 // What a frame's matrices, a mesh without materials and an empty mesh make of a loaded file,
 // and the order in which a frame is found by name.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 #include "platform/d3dx/d3dx9anim.h"
 #include "platform/d3dx/d3dx9mesh.h"
 #include "platform/d3dx/mesh/test_alloc.h"

@@ -1,5 +1,5 @@
 // The mesh object on the headless device: loading, subsets, formats, normals and rays.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 #include "platform/d3dx/d3dx9mesh.h"
 #include "platform/d3dx/d3dx9mesh_intersect.h"
 #include "platform/d3dx/mesh/x_fixtures.h"

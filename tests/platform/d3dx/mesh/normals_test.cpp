@@ -1,6 +1,6 @@
 // Computed vertex normals: which faces a vertex takes its normal from, when copies of a
 // point are joined, and which vertex layouts can receive a normal at all.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 #include "platform/d3dx/d3dx9mesh.h"
 #include "platform/d3dx/mesh/x_fixtures.h"
 

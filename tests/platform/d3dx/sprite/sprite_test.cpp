@@ -1,5 +1,5 @@
 // The sprite batcher on the headless device: what it hands the device, and what it leaves.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 namespace {
 

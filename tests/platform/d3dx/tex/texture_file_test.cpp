@@ -1,5 +1,5 @@
 // Texture files: decoding, the colour key, resizing filters, sizes and mip chains, failures.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include <cmath>
 #include <fstream>

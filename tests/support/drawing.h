@@ -4,14 +4,23 @@
 #pragma once
 #include "core/device.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/platform_hooks.h"
+#include "platform/d3dx/d3dx9core.h"
+#include "platform/win/files.h"
+#include "platform/win/window.h"
+#include "platform/win/winapi.h"
 #include "platform/win/wintypes.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace drawtest {

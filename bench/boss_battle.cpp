@@ -8,6 +8,7 @@
 #include "bench_device.h"
 #include "core/globals.h"
 #include "boss/boss1.h"
+#include "boss/boss2_states.h"
 #include "boss/stage_boss.h"
 #include "effects/attack_effect.h"
 #include "effects/spark.h"
@@ -20,6 +21,7 @@
 #include "platform/win/winapi.h"
 #include "platform/win/files.h"
 #include "platform/win/window.h"
+#include "player/jet.h"
 #include "player/jiki.h"
 #include "stage/camera.h"
 
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,8 +141,8 @@ void Battle() {
 }
 
 // One logic step and one drawn frame of the saved state; their times in us and ms.
-void OneFrame(double *logicUs, double *frameMs) {
-    Restore();
+void OneFrame(double *logicUs, double *frameMs, void (*restore)() = Restore) {
+    restore();
     auto t0 = Clock::now();
     UpdateProc();
     auto t1 = Clock::now();
@@ -229,8 +232,8 @@ bool OpenStage3() {
     return true;
 }
 
-void Mice(D3DXVECTOR3 around) {
-    for (int i = 25; i < 100; ++i) {
+void Mice(D3DXVECTOR3 around, int first = 25) {
+    for (int i = first; i < 100; ++i) {
         _Enemy &e = En[i];
         e.vPos =
             around + D3DXVECTOR3(float(i % 10) * 8.0f - 40.0f, 0.0f, float(i / 10) * 8.0f - 60.0f);
@@ -322,37 +325,35 @@ void Fires3() {
     Save();
 }
 
-// The empty stage and the two busy scenes are drawn in turn, frame after frame, so a load
-// that comes and goes on the machine falls on all three alike.
-void BM_Boss3Battle(benchmark::State &state) {
-    if (!OpenStage3()) {
-        state.SkipWithError("no OpenGL device (run under Xvfb)");
-        return;
-    }
-    Saved scenes[3];
-    void (*setUp[3])() = {EmptyStage3, Thunder3, Fires3};
-    for (int k = 0; k < 3; ++k) {
+// Scenes drawn in turn, frame after frame, so a load that comes and goes on the machine falls
+// on all alike: scene 0 is the empty stage the others are measured against. `saved` is the
+// state `restore` starts each frame from; each set-up leaves its scene there.
+template <class S>
+void MeasureScenes(benchmark::State &state, S &saved, void (*restore)(), int count,
+                   void (*const setUp[])(), const char *const names[]) {
+    std::vector<S> scenes(size_t(count), saved);
+    for (int k = 0; k < count; ++k) {
         setUp[k]();
-        scenes[k] = gSaved;
+        scenes[size_t(k)] = saved;
         double l = 0, f = 0;
-        OneFrame(&l, &f); // the first frame of a scene builds its shaders and buffers
+        OneFrame(&l, &f, restore); // the first frame of a scene builds its shaders and buffers
     }
-    const char *names[3] = {"empty", "thunder", "fires"};
-    double logic[3] = {}, frame[3] = {};
-    qm::DrawStats stats[3] = {};
+    const size_t m = size_t(count);
+    std::vector<double> logic(m, 0.0), frame(m, 0.0);
+    std::vector<qm::DrawStats> stats(m, qm::DrawStats{});
     int64_t n = 0;
     for (auto _ : state) {
-        for (int k = 0; k < 3; ++k) {
-            gSaved = scenes[k];
+        for (size_t k = 0; k < size_t(count); ++k) {
+            saved = scenes[k];
             double l = 0, f = 0;
-            OneFrame(&l, &f);
+            OneFrame(&l, &f, restore);
             logic[k] += l;
             frame[k] += f;
             stats[k] = qm::LastFrameDrawStats();
         }
         ++n;
     }
-    for (int k = 0; k < 3; ++k) {
+    for (size_t k = 0; k < size_t(count); ++k) {
         const std::string p = names[k];
         state.counters[p + "_logic_us"] = logic[k] / double(n);
         state.counters[p + "_frame_ms"] = frame[k] / double(n);
@@ -365,7 +366,151 @@ void BM_Boss3Battle(benchmark::State &state) {
     }
 }
 
+void BM_Boss3Battle(benchmark::State &state) {
+    if (!OpenStage3()) {
+        state.SkipWithError("no OpenGL device (run under Xvfb)");
+        return;
+    }
+    void (*const setUp[])() = {EmptyStage3, Thunder3, Fires3};
+    const char *const names[] = {"empty", "thunder", "fires"};
+    MeasureScenes(state, gSaved, Restore, 3, setUp, names);
+}
+
 BENCHMARK(BM_Boss3Battle)->Iterations(60);
+
+} // namespace
+
+// ---- the hovering mouse of stage 2 -------------------------------------------------------
+// Stage 2 loaded in place of the others. The battle at its busiest: the spark field and the
+// laser fan's twelve bolts, each with both bubbles out, and the super charge's bombing with
+// its shock ring; its battle holds 15 slots and 85 mice are round the hero and the boss. The
+// empty stage has the boss waiting and no mice. QM_BENCH_SHOTS=DIR keeps each scene's picture.
+namespace {
+
+struct Saved2 {
+    _BOSS2 boss;
+    _Enemy en[100];
+    _JIKI jiki;
+    SPARK spa;
+    int16_t level, super;
+    JET jet[25]; // the bolts' trails, so every frame draws them with the same history
+};
+Saved2 gSaved2;
+
+// The hero stands 18 in front of the boss at the arena's middle, so its attacks fill the view.
+const D3DXVECTOR3 kBoss2(300.0f, 1.15f, 300.0f), kHero2(300.0f, 1.55f, 282.0f);
+
+void Save2() {
+    gSaved2 = {Boss2, {}, Jiki, Spa, bLEVEL, SuperAttack, {}};
+    std::memcpy(gSaved2.en, En, sizeof(En));
+    std::memcpy(gSaved2.jet, mJet, sizeof(mJet));
+}
+
+void Restore2() {
+    Boss2 = gSaved2.boss;
+    std::memcpy(En, gSaved2.en, sizeof(En));
+    Jiki = gSaved2.jiki;
+    Spa = gSaved2.spa;
+    bLEVEL = gSaved2.level;
+    SuperAttack = gSaved2.super;
+    std::memcpy(mJet, gSaved2.jet, sizeof(mJet));
+    Cam.sEffect = 0;
+}
+
+bool OpenStage2() {
+    static bool loaded = false;
+    if (!Open()) return false;
+    if (!loaded) {
+        std::srand(21); // the same stage whichever benchmarks ran before
+        ReleaseGames();
+        NextGame = 2;
+        NowPlaying = 2;
+        LoadGames();
+        loaded = true;
+    }
+    NowPlaying = 2;
+    return true;
+}
+
+void EmptyStage2() {
+    std::srand(21);
+    for (_Enemy &e : En)
+        Enemy_Init(&e);
+    HoleFlg = 0;
+    Boss2_Load(&Boss2);
+    Boss2.bFlg = 2;
+    Waiting(kHero2); // the stand-by mouse far off, as on stage 1
+    Save2();
+}
+
+// The boss fighting with its 15 slots free: state `type` starts with `lock` as its phase, the
+// game runs `frames` frames, and the frame after is the one measured.
+void Battle2(int16_t type, int16_t lock, int frames) {
+    std::srand(21);
+    for (_Enemy &e : En)
+        Enemy_Init(&e);
+    HoleFlg = 0;
+    Boss2_Load(&Boss2);
+    Boss2.bFlg = 3;
+    Boss2.vPos = kBoss2;
+    Boss2.fFall = 0.698f;
+    Boss2.fRot = 180.0f;
+    Boss2.bType = type;
+    Boss2.AcLock = lock;
+    // The spark field and the super charge start their sparks as they begin.
+    if (type == boss2::kSparks || type == boss2::kSuper) SparkInit();
+    Jiki.vPos = kHero2;
+    E1Num = 15;
+    for (int i = 0; i < 15; ++i)
+        En[i].Type = 19;
+    Mice(kBoss2, 15);
+    for (int i = 0; i < frames; ++i)
+        UpdateProc();
+}
+
+// Both bubbles out to the boss's sides: a slow big one and a small fast one.
+void Bubbles() {
+    boss2::MakeBubble(&En[0], Boss2.vPos + D3DXVECTOR3(-12.0f, 4.0f, -2.0f), 0.9f, 1.0f, 1.0f, 1);
+    boss2::MakeBubble(&En[1], Boss2.vPos + D3DXVECTOR3(10.0f, 3.0f, -2.0f), 0.5f, 0.5f, 10.0f, 1);
+}
+
+void Sparks2() {
+    Battle2(boss2::kSparks, 400, 20); // twenty frames into the field
+    Bubbles();
+    Save2();
+}
+
+void LaserFan2() {
+    Battle2(boss2::kLasers, 0, 6); // the twelve bolts have left the boss and home in
+    Bubbles();
+    Save2();
+}
+
+void Bombs2() {
+    Battle2(boss2::kSuper, 2, 4); // eight blasts and the shock ring spreading
+    Save2();
+}
+
+void BM_Boss2Battle(benchmark::State &state) {
+    if (!OpenStage2()) {
+        state.SkipWithError("no OpenGL device (run under Xvfb)");
+        return;
+    }
+    void (*const setUp[])() = {EmptyStage2, Sparks2, LaserFan2, Bombs2};
+    const char *const names[] = {"empty2", "sparks", "laser_fan", "bombs"};
+    if (const char *dir = std::getenv("QM_BENCH_SHOTS")) {
+        for (int k = 0; k < 4; ++k) {
+            setUp[k]();
+            double l = 0, f = 0;
+            OneFrame(&l, &f, Restore2);
+            OneFrame(&l, &f, Restore2); // the picture of the frame before this one's Present
+            qm::SaveBackBufferPNG((std::string(dir) + "/boss2_" + names[k] + ".png").c_str());
+        }
+    }
+    MeasureScenes(state, gSaved2, Restore2, 4, setUp, names);
+}
+
+BENCHMARK(BM_Boss2Battle)->Iterations(60);
 
 } // namespace
 

@@ -33,7 +33,9 @@ std::vector<Frame> Play(const fs::path &dir, const std::string &keys, int frames
     }
     fs::path trace = dir / "trace.txt";
     // No sound device: the alarm before a battle then lasts a fixed number of frames.
-    std::string cmd = "ALSOFT_DRIVERS=none XDG_DATA_HOME='" + (dir / "home").string() +
+    // Saves and settings both in the run's own folder, never the player's.
+    std::string cmd = "ALSOFT_DRIVERS=none XDG_CONFIG_HOME='" + (dir / "home").string() +
+                      "' XDG_DATA_HOME='" + (dir / "home").string() +
                       "' '" QM_GAME_EXE "' --headless --seed " + std::to_string(seed) +
                       " --data '" QM_DATA_DIR "' --frames " + std::to_string(frames) + " " + extra +
                       " --input '" + (dir / "keys.txt").string() + "' --trace '" + trace.string() +

@@ -63,10 +63,10 @@ Bytes ReadBytes(const fs::path &p) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-// One run of the program in a fresh save folder. No sound device is opened: the start of a
-// boss battle waits for the alarm to finish playing, and a real device would make that wait
-// depend on the clock instead of the frame count.
-Replay Play(const fs::path &dir, const fs::path &keys, const Script &script, long frames) {
+// Starts one run of the program in a fresh save folder. No sound device is opened: the start
+// of a boss battle waits for the alarm to finish playing, and a real device would make that
+// wait depend on the clock instead of the frame count.
+pid_t Launch(const fs::path &dir, const fs::path &keys, const Script &script, long frames) {
     fs::remove_all(dir);
     fs::create_directories(dir / "home");
     const fs::path trace = dir / "trace.txt", log = dir / "log.txt";
@@ -83,6 +83,12 @@ Replay Play(const fs::path &dir, const fs::path &keys, const Script &script, lon
                 trace.c_str(), static_cast<char *>(nullptr));
         ::_exit(127);
     }
+    return pid;
+}
+
+// Waits for a run and reads what it left.
+Replay Collect(pid_t pid, const fs::path &dir) {
+    const fs::path trace = dir / "trace.txt";
     Replay r;
     int status = 0;
     struct rusage usage {};
@@ -170,7 +176,11 @@ TEST_P(WholeGameRun, replays_the_same_won_game_twice) {
     // The last key leaves the last screen; the loading screen after it takes 51 frames.
     const long frames = script.lastKeyFrame + 120;
 
-    Replay first = Play(dir_ / "first", keys, script, frames);
+    // The two replays run side by side.
+    const pid_t one = Launch(dir_ / "first", keys, script, frames);
+    const pid_t two = Launch(dir_ / "second", keys, script, frames);
+    Replay first = Collect(one, dir_ / "first");
+    Replay second = Collect(two, dir_ / "second");
     ASSERT_EQ(first.exitCode, 0) << "see " << (dir_ / "first" / "log.txt");
     ASSERT_EQ(long(first.frames.size()), frames);
     std::cout << "[ replay   ] " << c.file << ": " << frames << " frames, peak memory "
@@ -206,7 +216,6 @@ TEST_P(WholeGameRun, replays_the_same_won_game_twice) {
         EXPECT_EQ(first.score, expected) << "total " << total << " at place " << place + 1;
     }
 
-    Replay second = Play(dir_ / "second", keys, script, frames);
     ASSERT_EQ(second.exitCode, 0);
     EXPECT_TRUE(first.trace == second.trace) << "the replays went apart";
     EXPECT_EQ(first.score, second.score);

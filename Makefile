@@ -25,7 +25,7 @@ XVFB := xvfb-run -a -s "-screen 0 1024x768x24"
 GL_ENV := LIBGL_ALWAYS_SOFTWARE=1
 
 .PHONY: all deps configure build run test test-fast test-gl test-sanitize bench fuzz soak clean \
-	install uninstall screenshots
+	install uninstall screenshots whole-game-keys
 
 all: build
 
@@ -81,6 +81,11 @@ soak: build
 	cmake --build $(SAN_BUILD) -j$(JOBS) --target quillmoor test_enemy_moves_game
 	cd $(SAN_BUILD) && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  QM_SOAK_FRAMES=$(SOAK_FRAMES) QM_SOAK_SEEDS=$(SOAK_SEEDS) ./tests/test_enemy_moves_game
+
+# The key script of the whole-game replay test, found again by the automatic player.
+whole-game-keys: build
+	$(BUILD)/tools/playthrough/playthrough --data $(abspath $(BUILD)) --seed 1 \
+	  --out $(abspath tests/game/data/whole_game.keys)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $(GL_ENV) $(XVFB) $$b; done

@@ -2,12 +2,14 @@
 // writes the keys it pressed as a key script (the game's own --record, seed in its header).
 //
 //   playthrough --data BUILD_DIR --out whole_game.keys [--seed S] [--jobs N]
-//               [--normal] [--initials ABC] [--prefix OLD.keys --prefix-frames N]
+//               [--normal] [--initials ABC]
+//               [--prefix OLD.keys (--prefix-frames N | --keep-until-scene S)]
 //               [--stop-scene S] [--max-frames N] [--developer --stage N]
 //
-// With --prefix the first N frames replay an earlier script unchanged (the game is the same
-// for the same keys), and the player takes over from there: a change late in the game only
-// costs the search from that point on.
+// With --prefix an earlier script is replayed unchanged (the game is the same for the same
+// keys) for its first N frames, or until the game first reaches scene S (3: the third stage
+// starts), and the player takes over from there: a change late in the game only costs the
+// search from that point on.
 #include "playthrough/player.h"
 #include "playthrough/search.h"
 #include "playthrough/view.h"
@@ -18,6 +20,7 @@
 #include "platform/win/hooks.h"
 #include "platform/win/winapi.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +45,7 @@ struct Settings {
     long maxFrames = 60000;
     long step = 60; // frames played between decisions
     int stopScene = -1;
+    int keepUntilScene = -1;
     SearchSettings search;
 };
 
@@ -75,6 +79,8 @@ void OnFrame(long frame) {
             std::fflush(stdout);
             g_lastScene = v.scene;
             if (v.scene == g_set.stopScene && g_stopAt < 0) g_stopAt = frame + 60;
+            if (v.scene == g_set.keepUntilScene && g_set.prefixFrames > frame)
+                g_set.prefixFrames = frame;
         }
         if (g_player->Finished() || frame >= g_set.maxFrames || frame == g_stopAt) {
             PostQuitMessage(0);
@@ -116,6 +122,11 @@ bool ParseArgs(int argc, char **argv) {
         {"--initials", [](const char *v) { g_set.initials = v; }},
         {"--prefix", [](const char *v) { g_set.prefix = v; }},
         {"--prefix-frames", [](const char *v) { g_set.prefixFrames = std::atol(v); }},
+        {"--keep-until-scene",
+         [](const char *v) {
+             g_set.keepUntilScene = std::atoi(v);
+             g_set.prefixFrames = LONG_MAX;
+         }},
         {"--stop-scene", [](const char *v) { g_set.stopScene = std::atoi(v); }},
         {"--max-frames", [](const char *v) { g_set.maxFrames = std::atol(v); }},
         {"--stage", [](const char *v) { g_set.stage = v; }},
@@ -142,10 +153,11 @@ bool ParseArgs(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     if (!ParseArgs(argc, argv)) {
-        std::fprintf(stderr, "usage: playthrough --data BUILD_DIR --out FILE [--seed S] [--jobs N]"
-                             " [--horizon F] [--step F] [--normal] [--initials ABC]"
-                             " [--prefix FILE --prefix-frames N] [--stop-scene S]"
-                             " [--max-frames N] [--developer] [--stage N]\n");
+        std::fprintf(stderr,
+                     "usage: playthrough --data BUILD_DIR --out FILE [--seed S] [--jobs N]"
+                     " [--horizon F] [--step F] [--normal] [--initials ABC]"
+                     " [--prefix FILE (--prefix-frames N | --keep-until-scene S)] [--stop-scene S]"
+                     " [--max-frames N] [--developer] [--stage N]\n");
         return 2;
     }
     if (!g_set.prefix.empty()) {

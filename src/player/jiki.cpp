@@ -384,6 +384,9 @@ void Jiki_Init(_JIKI *jiki) {
     // A boost running when the last stage ended must not carry into this one.
     jiki->sBoost = 0;
     jiki->Dam = _DAMAGE{};
+    // Blows taken before a game was quit must not bring the next game's first dizzy spell
+    // closer.
+    PiyoDam = 0;
     Init_Motion();
     Weapon_DefMotion();
 }

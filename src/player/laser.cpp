@@ -6,6 +6,7 @@
 #include "math/gmath.h"
 #include "math/matrix.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 LASER las;
@@ -29,7 +30,8 @@ void InitLaser(D3DXVECTOR3 vPos, float fRot, float Charge) {
     las.sAlpha = 255;
     Anchor(vPos, fRot);
     las.lLen = 1;
-    las.lMax = int32_t(Charge * 300.0f);
+    // The tuna charges to 3 at most; a larger charge would make a beam of any length.
+    las.lMax = int32_t(std::min(Charge, 3.0f) * 300.0f);
 }
 
 int16_t CheckLaser(D3DXVECTOR3 vPos, float fRot) {

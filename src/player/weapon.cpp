@@ -384,6 +384,9 @@ void Weapon_Change(int16_t LR) {
     SetWeapon(&Wp[Weapon_No - 1], Weapon_No);
     Kaku_Init(Weapon_No, mBody, mR_arm, mL_arm);
     wCSize = 0.0f;
+    // A kendama swing queued in power mode belongs to the kendama: left in wCharge it would
+    // fire the tuna's beam with whatever count the button was held for.
+    wCharge = 0.0f;
     GhostFill = true;
     // The new weapon is drawn with its own first phase, free of charge.
     wAttack = 1;

@@ -5,6 +5,8 @@
 #include "math/matrix.h"
 #include "math/steering.h"
 
+#include <cmath>
+
 _OMC Cam;
 D3DXMATRIX mLockOn;
 
@@ -34,6 +36,19 @@ void OMC_Go(D3DXVECTOR3 vPos, float fRot, int16_t sAtack, int16_t sQTurn, int16_
     if (Cam.fRot == fRot) Cam.lFollow = 0;
 
     if (Cam.lFollow) {
+        // Whole turns of the camera's yaw leave its view where it was. The hero's dizzy spin
+        // never wraps his yaw, and a camera that has seen no turn input yet holds still
+        // through it: whole turns keep such a camera within half a turn of the hero, so his
+        // first turn after the spell takes it the shorter way instead of whirling it through
+        // every turn he spun. A gap of a whole turn or more is closed the same way however it
+        // came. A gap under a whole turn is otherwise followed as it stands, so that a quick
+        // turn made while the camera lagged swings round the way the hero turned.
+        if (Cam.sTurnLR == 0 || std::fabs(fRot - Cam.fRot) >= 360.0f) {
+            while (fRot - Cam.fRot > 180.0f)
+                Cam.fRot += 360.0f;
+            while (fRot - Cam.fRot < -180.0f)
+                Cam.fRot -= 360.0f;
+        }
         // A tenth of the whole-degree gap per frame, only toward the side of the last turn
         // input: a hero on the other side is snapped onto, and under a degree it stays short.
         int d = int(fRot - Cam.fRot);

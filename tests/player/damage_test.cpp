@@ -1,6 +1,8 @@
 // Damage, knock-back, the red flash, the conditions and the death sequence.
 #include "hero_fixture.h"
 
+#include <cmath>
+
 using namespace herotest;
 
 namespace {
@@ -90,6 +92,17 @@ TEST_F(HeroTest, DizzinessAndPowerMode) {
     }
 }
 
+// Blows of a game left mid-fight do not count toward the next game's dizziness: 400 points
+// taken, the game quit and a new one begun, a blow of 200 leaves the hero steady.
+TEST_F(HeroTest, ANewGameStartsSteady) {
+    ApplyHit({"", 500, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(Jiki.sStatus, 0);
+    Jiki_Init(&Jiki);
+    ApplyHit({"", 500, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(Jiki.sStatus, 0);
+    EXPECT_EQ(PiyoDam, 200);
+}
+
 // A lethal blow heavy enough to make the hero dizzy leaves him dead, not in power mode.
 TEST_F(HeroTest, ALethalBlowNeverTurnsIntoPowerMode) {
     ApplyHit({"", 50, 0, 510, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -116,6 +129,35 @@ TEST_F(HeroTest, DizzySpellTimeline) {
     EXPECT_EQ(Jiki.sHp, 400);
     EXPECT_EQ(Z(), 0.0f);
     EXPECT_NEAR(Jiki.fRot, 4.0f * float(frames), 1e-3f);
+}
+
+// After a dizzy spell of a hero who had not turned before it, the first turn brings the
+// camera onto him the short way, and from then on it trails his yaw by a few degrees: it
+// never whirls round through whole turns.
+TEST_F(HeroTest, TheCameraTurnsTheShortWayAfterADizzySpell) {
+    Land();
+    auto step = [this](std::vector<int> keys) {
+        Frame(keys);
+        OMC_Go(Jiki.vPos, Jiki.fRot, 0, Jiki.sQuick, Jiki.sBoost);
+    };
+    Frame({}, 501);
+    ASSERT_EQ(Jiki.sStatus, 1);
+    while (Jiki.sStatus == 1)
+        step({});
+    step({});
+    ASSERT_GE(Jiki.fRot, 0.0f);
+    ASSERT_LE(Jiki.fRot, 360.0f);
+    float travel = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        const float before = Cam.fRot;
+        step({kRight});
+        // The view's own turn: whole turns of the yaw leave it where it was.
+        travel += std::fabs(std::fmod(Cam.fRot - before + 540.0f, 360.0f) - 180.0f);
+        float gap = std::fmod(Jiki.fRot - Cam.fRot + 720.0f, 360.0f);
+        EXPECT_LE(gap, 25.0f) << "frame " << i;
+    }
+    // At most the half turn the spin left between them, and the hero's own 80 degrees.
+    EXPECT_LE(travel, 180.0f + 80.0f);
 }
 
 TEST_F(HeroTest, ConditionsLast150Frames) {

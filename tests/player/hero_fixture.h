@@ -53,7 +53,6 @@ class HeroTest : public ::testing::Test {
         OMC_Init(0.0f);
         Jet_Init();
         Weapon_Reset();
-        PiyoDam = 0;
         StatusLock = 0;
         W_Change = W_Command = 0;
         Jiki_Init(&Jiki);

@@ -225,6 +225,41 @@ TEST_F(HeroTest, FullChargeFiresByItself) {
     EXPECT_EQ(wCharge, 0.0f);
 }
 
+// In power mode a held kendama button only queues a swing. Switching away mid-hold leaves
+// that count behind with the kendama: the tuna's draw then reaches its charge phase with the
+// button up and puts the tuna down without a beam. A beam's length stops at a full charge,
+// whatever charge it is handed.
+TEST_F(HeroTest, APowerModeKendamaHoldFiresNoBeam) {
+    Land();
+    Jiki.sStatus = 1000;
+    Weapon_No = 2;
+    SetWeapon(&Wp[1], 2);
+    Weapon_DefMotion();
+    Run({40, {kAttack}});
+    ASSERT_EQ(wAttack, 0);
+    Frame({kAttack, kPrev}); // to the knife, the button still held
+    ASSERT_EQ(Weapon_No, 1);
+    EXPECT_EQ(wCharge, 0.0f);
+    for (int i = 0; i < 100 && wAttack != 0; ++i)
+        Frame();
+    Frame({kPrev}); // to the tuna: its draw heaves it up, then the charge phase finds no button
+    ASSERT_EQ(Weapon_No, 4);
+    for (int i = 0; i < 100 && wAttack != 0 && wAttack != 3; ++i)
+        Frame();
+    EXPECT_EQ(las.sAlpha, 0) << "beam of length " << las.lMax;
+    EXPECT_EQ(wAttack, 0);
+
+    struct Row {
+        float charge;
+        int32_t lMax;
+    };
+    for (const Row r : {Row{0.5f, 150}, Row{3.0f, 900}, Row{40.0f, 900}}) {
+        ClearLaser();
+        InitLaser(D3DXVECTOR3(300, 1.55f, 300), 0.0f, r.charge);
+        EXPECT_EQ(las.lMax, r.lMax) << r.charge;
+    }
+}
+
 // A trail starts collapsed on the weapon in hand, not stretched back to where a weapon was
 // last held.
 TEST_F(HeroTest, SlashTrailStartsAtTheNewWeapon) {

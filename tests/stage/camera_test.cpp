@@ -38,6 +38,13 @@ TEST(Camera, yaw_trails_the_hero_by_a_tenth_of_the_whole_degree_gap) {
         {"the fourth frame of a quick turn follows", 90, 100, 1, 4, 0, 0, {91}},
         {"a heavy hit holds", 90, 100, 1, 0, 1, 0, {90}},
         {"a lock follows even through a heavy hit", 90, 100, 1, 0, 1, 1, {91}},
+        // Whole turns apart (a dizzy spin never wraps the hero's yaw): the shorter way.
+        {"two turns behind", -630, 100, 1, 0, 0, 0, {91, 91.9f}},
+        {"two turns ahead", 810, 100, 1, 0, 0, 0, {91}},
+        {"holding with no turn input yet, by whole turns only", -630, 100, 0, 0, 0, 0, {90}},
+        // Under a whole turn apart the gap stands: a quick turn to the left made while the
+        // camera lagged on the right swings on to the left.
+        {"half a turn and more after a quick turn", 340.9f, 160, -1, 4, 0, 0, {322.9f, 306.7f}},
     };
     for (const Case &c : cases) {
         OMC_Init(c.camYaw);

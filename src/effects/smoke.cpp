@@ -101,6 +101,16 @@ void Smoke_Load() {
         s.Num = 0;
 }
 
+void Smoke_Clear() {
+    Smoke_Load();
+    for (CSMOKE &c : CSmoke)
+        c.Flg = 0;
+    sUsed = 10;
+    csUsed = 5;
+    BSFlg = 0;
+    BSCount = 0;
+}
+
 void Smoke_Init(D3DXVECTOR3 vPos) {
     if (BSFlg != 0) return;
     MakeBurst(vPos, vPos.y);

@@ -28,6 +28,9 @@ extern int16_t BSFlg;
 extern int16_t BSCount;
 
 void Smoke_Load();
+// A stage load: no burst, puff or big smoke of the stage being left carries over, so a
+// death smoke cut short by leaving the stage does not keep the dust off in the next one.
+void Smoke_Clear();
 void Smoke_Init(D3DXVECTOR3 vPos);
 void CSmoke_Init(D3DXVECTOR3 vPos, float fRot);
 void Smoking();

@@ -7,6 +7,7 @@
 #include "audio/sound.h"
 #include "boss/stage_boss.h"
 #include "effects/ring.h"
+#include "effects/smoke.h"
 #include "enemy/canon.h"
 #include "enemy/clash.h"
 #include "enemy/enemy.h"
@@ -213,6 +214,7 @@ void LoadGames() {
         Canon_Clear();
         ClearRing();
         Clash_Clear();
+        Smoke_Clear();
         for (_Enemy &e : En)
             Enemy_Init(&e);
         Jiki_Init(&Jiki);

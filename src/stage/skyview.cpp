@@ -25,6 +25,14 @@ void DrawAt(IDirect3DDevice9 *dev, const D3DXMATRIX &m, const _TLVERTEX *v) {
     dev->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, v, sizeof(_TLVERTEX));
 }
 
+// Every marker lies flat on the ground plane, whatever the height of what it marks: the view's
+// camera hangs only 200 above the hero, and a flying mouse or the boss dropping in would come
+// close enough to it for its marker to cover the whole panel.
+D3DXVECTOR3 OnGround(D3DXVECTOR3 v) {
+    v.y = 0.0f;
+    return v;
+}
+
 int16_t HoleCount() {
     return NowPlaying == 2 ? 5 : NowPlaying == 3 ? 1 : 3;
 }
@@ -114,7 +122,7 @@ void SkyView_Render(D3DXMATRIX mJPos) {
         if (r == -1) break;
         if (r == 0) continue;
         D3DXMATRIX m;
-        MatTrans(&m, pos.x, pos.y, pos.z);
+        MatTrans(&m, pos.x, 0.0f, pos.z);
         DrawAt(dev, m, v);
     }
 
@@ -124,7 +132,7 @@ void SkyView_Render(D3DXMATRIX mJPos) {
     for (const D3DXVECTOR3 &b : bat) {
         if (b.y == -10.0f) continue;
         D3DXMATRIX m;
-        MatTrans(&m, b.x, b.y, b.z);
+        MatTrans(&m, b.x, 0.0f, b.z);
         DrawAt(dev, m, v);
     }
 
@@ -135,20 +143,20 @@ void SkyView_Render(D3DXMATRIX mJPos) {
         // Only mice: the bosses' missiles, bolts and bubbles carry a Status of their own.
         if (e.Status < 0 || e.Type >= 18) continue;
         D3DXMATRIX m;
-        DrawAt(dev, *GetViewMat(&m, e.vPos, e.fRot), v);
+        DrawAt(dev, *GetViewMat(&m, OnGround(e.vPos), e.fRot), v);
     }
 
     SetTex(v, 0.5f, 0.0f, 1.0f, 0.5f);
     if (NowPlaying == 2) {
         if (Boss2.bFlg >= 3) {
             D3DXMATRIX m;
-            DrawAt(dev, *GetViewMat(&m, Boss2.vPos, Boss2.fRot), v);
+            DrawAt(dev, *GetViewMat(&m, OnGround(Boss2.vPos), Boss2.fRot), v);
         }
     } else {
         SetViewTexSize(v, 9.0f);
         if (Boss1.bFlg >= 3) {
             D3DXMATRIX m;
-            DrawAt(dev, *GetViewMat(&m, Boss1.vPos, Boss1.fRot), v);
+            DrawAt(dev, *GetViewMat(&m, OnGround(Boss1.vPos), Boss1.fRot), v);
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include "moves_fixture.h"
 
+#include "effects/smoke.h"
 #include "enemy/clash.h"
 #include "frontend/scene.h"
 
@@ -34,6 +35,31 @@ TEST_F(StageLoad, NothingOfTheLastStageIsStillFlying) {
     }
     EXPECT_EQ(ExAtLock, 0);
     EXPECT_EQ(Specials.Shell[0] + Specials.Ring[1], 0);
+    ReleaseGames();
+}
+
+// Leaving through the pause screen while the hero's death smoke rises: the next stage's
+// landings raise dust again, and no burst of the old smoke is left to be drawn as dust.
+TEST_F(StageLoad, ADeathSmokeCutShortLeavesTheDustWorking) {
+    drawtest::Drawing drawing(true);
+    ASSERT_TRUE(drawing.ok());
+    qm::SetAssetRoot(QM_DATA_DIR);
+    const D3DXVECTOR3 at(100, 0, 100);
+    for (int i = 0; i < 50 && BSFlg < 5; ++i)
+        BigSmoke_Init(at, 1.55f);
+    ASSERT_EQ(BSFlg, 5);
+
+    NextGame = 1;
+    LoadGames();
+    EXPECT_EQ(BSFlg, 0);
+    EXPECT_EQ(BSCount, 0);
+    for (const SMOKE &s : Smoke)
+        EXPECT_EQ(s.Num, 0);
+    Smoke_Init(at); // a landing
+    int bursts = 0;
+    for (const SMOKE &s : Smoke)
+        bursts += s.Num != 0;
+    EXPECT_EQ(bursts, 1);
     ReleaseGames();
 }
 

@@ -176,4 +176,39 @@ TEST_F(Logged, jet_trails_take_their_colour_and_stand_upright_from_ten_on) {
     }
 }
 
+// Every marker lies on the ground plane, whatever the height of what it marks: a mouse
+// flying or stacked high, the boss dropping in, a battery on the table, a hole.
+TEST_F(Logged, the_overhead_markers_lie_on_the_ground_plane) {
+    NowPlaying = 1;
+    for (_Enemy &e : En)
+        e.Status = -2;
+    En[4].Status = En[5].Status = 1;
+    En[4].Type = En[5].Type = 1;
+    En[4].vPos = D3DXVECTOR3(310, 14.0f, 300); // hovering
+    En[5].vPos = D3DXVECTOR3(290, 2.15f, 300); // the top of a tower
+    for (DENCHI &d : De) {
+        d.sState = 1;
+        d.vPos = D3DXVECTOR3(320, 31.0f, 320); // on a table top
+    }
+    Boss1.bFlg = 3;
+    Boss1.vPos = D3DXVECTOR3(300, 150.0f, 310); // dropping in
+    InitHole(1);
+    D3DXMATRIX hero;
+    D3DXMatrixTranslation(&hero, 300, 1.55f, 300);
+    SkyView_Render(hero);
+    const auto &log = qm::DrawLog();
+    // Panel, hero, wedge, 3 holes, 5 batteries, 2 mice, the boss.
+    ASSERT_EQ(log.size(), 14u);
+    for (size_t i = 0; i < log.size(); ++i) {
+        if (i == 0 || i == 2) continue; // the panel and the wedge are not placed by a marker
+        EXPECT_FLOAT_EQ(log[i].world._42, 0.0f) << "draw " << i;
+    }
+    EXPECT_FLOAT_EQ(log[11].world._41, 310.0f);
+    EXPECT_FLOAT_EQ(log[13].world._43, 310.0f);
+    Boss1.bFlg = 0;
+    HoleFlg = 0;
+    for (_Enemy &e : En)
+        e.Status = -2;
+}
+
 } // namespace

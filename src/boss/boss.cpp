@@ -10,6 +10,7 @@
 #include "enemy/enemy_weapon.h"
 #include "enemy/globe.h"
 #include "enemy/hole.h"
+#include "enemy/moves.h"
 #include "gfx/texture.h"
 #include "math/collision.h"
 #include "math/gmath.h"
@@ -101,6 +102,7 @@ void MakeBossBattle(D3DXVECTOR3 vBPos, float *fBRot, D3DXMATRIX *mBPos, D3DXVECT
         for (int i = 0; i < E1Num; ++i) {
             _Enemy &e = En[i];
             if (e.EffectNo != -1) At_End(&e.EffectNo);
+            if (InTower(&e)) LeaveTower(&e);
             if (e.Status == -2) {
                 e.Type = 19;
             } else {

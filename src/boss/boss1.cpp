@@ -76,11 +76,12 @@ void HitByHero(_BOSS *b, Frame &f, int16_t Attacked) {
 
 // The first mouse past the boss's slots standing within 7 is shoved into a hop. Only a live
 // mouse in an ordinary state: a knocked-out or bursting one would come back to life and be
-// counted twice.
+// counted twice, and a member of a group attack (gathering, in its tower or file) would leave
+// its group behind without a word.
 void Shove(const _BOSS *b) {
     for (int i = E1Num; i < 100; ++i) {
         _Enemy &e = En[i];
-        if (e.Status < 0 || e.Type >= 14) continue;
+        if (e.Status < 0 || e.Type >= 14 || e.Type == 11 || e.Type == 12) continue;
         if (GetLen(e.vPos, b->vPos) < 7.0f) {
             e.Type = 6;
             e.Action = e.AcLock = 0;

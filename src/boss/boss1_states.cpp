@@ -210,7 +210,12 @@ void StateRoam(_BOSS *b, Frame &f, int16_t *Dam) {
     Enemy_MovePattern(&b->Action, &b->AcLock, b->Fly, b->Wall);
     Enemy_Move(&f.fow, &f.turn, &fly, b->Action, &b->Wall, &b->wRot);
     f.fow.z *= 1.5f;
+    const float ownTurn = f.turn;
     if (f.d > 4.0f) Enemy_Chase(b->mPos, f.hero, &f.turn, b->Action);
+    // While it turns away from a wall it touched, the boss keeps its own turn: with the hero
+    // in a corner ahead the chase would cancel every turn away, the wall would never let go
+    // and the boss, which chooses only off the wall, would never attack again.
+    if (b->Wall != 0) f.turn = ownTurn;
     UpDateRot(&b->fRot, f.turn);
     f.R = RotY(b->fRot);
     if (b->fFall < 0.8f)

@@ -90,8 +90,9 @@ void At_Continue(D3DXMATRIX mPos, int16_t *EffectNo) {
 }
 
 void At_End(int16_t *EffectNo) {
-    if (!Valid(*EffectNo)) return;
-    mAtack[*EffectNo].Flg = 0;
+    if (Valid(*EffectNo)) mAtack[*EffectNo].Flg = 0;
+    // Whatever the handle held (a mark of another use), the owner has no ribbon now: a stale
+    // value left behind could later be handed to a pool it never came from.
     *EffectNo = -1;
 }
 

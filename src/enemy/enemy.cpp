@@ -17,6 +17,7 @@
 #include "math/gmath.h"
 #include "math/matrix.h"
 #include "math/steering.h"
+#include "player/jet.h"
 #include "player/kunai.h"
 #include "player/laser.h"
 #include "stage/battery.h"
@@ -435,6 +436,8 @@ void TakeHits(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, float d, int32_
     En->HP = int16_t(En->HP - (dmg + w));
     // A gathering mouse gives up its own place in the forming group, and only that.
     if (En->Type == 11) ExAtRelease(int16_t(En - ::En));
+    // Knocked out of a tower, the mouse falls to the floor, not to its place in the tower.
+    const bool tower = InTower(En);
     if (En->HP <= 0) {
         ++*KO_Count;
         *cry = 0;
@@ -459,6 +462,7 @@ void TakeHits(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, float d, int32_
         if (Climbing(En)) En->Wall = 0;
         *cry = 1;
     }
+    if (tower) LeaveTower(En);
     Clash_Init(En->vPos, R);
 }
 
@@ -546,7 +550,11 @@ void Cry(float d, int16_t cry) {
 
 void Enemy_Init(_Enemy *En) {
     // A ribbon still attached to the slot's last mouse would otherwise stay taken for good.
-    if (RibbonHandle(En->EffectNo) && En->Status != -2) At_End(&En->EffectNo);
+    // A boss weapon in the slot (a stage left mid-battle) holds a jet trail instead.
+    if (En->Type >= 18)
+        Jet_End(&En->EffectNo);
+    else if (RibbonHandle(En->EffectNo) && En->Status != -2)
+        At_End(&En->EffectNo);
     if (!GetHolePos(&En->vPos)) {
         En->Status = -2;
         En->Type = 0;

@@ -390,10 +390,12 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
         En->Fly = InView(En->vPos);
     }
 
-    // 8. Missiles against the props.
+    // 8. Missiles against the props. The probes write the hit point only when they hit a
+    // surface (stage 1's sand pile answers -1 either way), so the point starts far outside the
+    // room: a missile over no surface is never taken for one touching it.
     if (IsMissile(En->Type)) {
         short code = 0;
-        D3DXVECTOR3 n(0.0f, 0.0f, 0.0f), hit(0.0f, 0.0f, 0.0f);
+        D3DXVECTOR3 n(0.0f, 0.0f, 0.0f), hit(-1.0e6f, -1.0e6f, -1.0e6f);
         if (NowPlaying == 1)
             code = St1_Ray_Enemy(En->vPos, En->fRot, &En->G_Height, &n, &hit);
         else if (NowPlaying == 2)

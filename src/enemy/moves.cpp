@@ -310,7 +310,7 @@ void Hold(_Enemy *e, D3DXVECTOR3 vTarget, float d, D3DXVECTOR3 *step, D3DXMATRIX
             e->AcLock = int16_t(std::rand() % 3);
             e->Action = 0;
             e->HW_Rot = 100.0f;
-            e->G_Height = 0.15f;
+            LeaveTower(e);
             if (!bored) *cry = 2;
         } else {
             D3DXVECTOR3 h;
@@ -355,6 +355,14 @@ void Flash(_Enemy *e, D3DXMATRIX *orient) {
 }
 
 } // namespace
+
+bool InTower(const _Enemy *En) {
+    return En->Type == 12 && En->AcLock == 0;
+}
+
+void LeaveTower(_Enemy *En) {
+    En->G_Height = 0.15f;
+}
 
 void Enemy_Special(_Enemy *En, D3DXVECTOR3 vTarget, float d, D3DXVECTOR3 *step, D3DXMATRIX *orient,
                    int16_t *cry) {

@@ -10,6 +10,13 @@
 void Enemy_Special(_Enemy *En, D3DXVECTOR3 vTarget, float d, D3DXVECTOR3 *step, D3DXMATRIX *orient,
                    int16_t *cry);
 
+// A mouse standing in a group's tower (state 12, place 0) rests on ground raised by its
+// place in the tower. Nothing lowers that ground again on stage 3, whose mice have no prop
+// probe, so every way out of the tower (the hop-off, a hit, the boss taking the slot) calls
+// LeaveTower, which puts the mouse's ground back on the floor.
+bool InTower(const _Enemy *En);
+void LeaveTower(_Enemy *En);
+
 // How often each special attack has been started since the stage loaded, for the trace and
 // the whole-game tests: every kind of mouse should get to use its own.
 struct SPECIALTALLY {

@@ -127,6 +127,26 @@ TEST_F(Boss1States, the_shove_leaves_dying_mice_alone) {
     EXPECT_EQ(En[32].HW_Rot, 100.0f);
 }
 
+// Members of a group attack keep to their group when the boss passes: gathering, standing in
+// a tower or marching in a file, a mouse within 7 of the boss is not shoved into a hop.
+TEST_F(Boss1States, the_shove_leaves_group_members_alone) {
+    struct Row {
+        int16_t type, acLock;
+        int16_t typeAfter;
+    };
+    const Row rows[] = {{11, 2, 11}, {12, 0, 12}, {12, 1, 12}, {1, 0, 6}};
+    for (const Row &r : rows) {
+        Fighting(D3DXVECTOR3(100.0f, 0.0f, 100.0f), 13);
+        Boss1.Action = 0;
+        Boss1.AcLock = 100;
+        Jiki.vPos = D3DXVECTOR3(300.0f, 0.0f, 300.0f);
+        Mouse(30, D3DXVECTOR3(103.0f, 0.0f, 100.0f), r.type, 1);
+        En[30].AcLock = r.acLock;
+        BossFrame();
+        EXPECT_EQ(En[30].Type, r.typeAfter) << "state " << r.type << ", place " << r.acLock;
+    }
+}
+
 TEST_F(Boss1States, sparks_end_with_the_super_attack_however_it_ends) {
     Fighting(D3DXVECTOR3(100.0f, 0.0f, 100.0f), 9);
     Boss1.AcLock = 1;
@@ -162,6 +182,33 @@ TEST_F(Boss1States, the_bouncing_ball_comes_back_off_a_wall) {
     }
     EXPECT_LE(maxX, 670.0f);
     EXPECT_LT(Boss1.vPos.x, 640.0f) << "it rolls back into the arena";
+}
+
+// A hero standing in a corner with the boss pinned against the wall in front of him: the boss
+// completes its turn away (90 degrees at 5 a frame), lets go of the wall and chooses its
+// attacks again, so the corner is no safe place to hack at it from.
+TEST_F(Boss1States, pinned_in_a_corner_the_boss_leaves_the_wall_and_attacks) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        std::srand(seed);
+        // Against the x = 0 wall by the corner, facing the hero who stands in it.
+        Fighting(D3DXVECTOR3(5.0f, 0.0f, 8.0f));
+        Boss1.fRot = 208.0f;
+        Boss1.Wall = 1;
+        Boss1.HW_Rot = Boss1.fRot;
+        Boss1.Action = Boss1.AcLock = 0;
+        Boss1.HP = 250;
+        Jiki.vPos = D3DXVECTOR3(1.5f, 1.55f, 1.5f);
+        int firstAttack = -1, firstBlow = -1;
+        for (int f = 0; f < 1500 && (firstAttack < 0 || firstBlow < 0); ++f) {
+            const int16_t before = Boss1.bType;
+            const int16_t dam = BossFrame();
+            Cam.sEffect = 0;
+            if (firstAttack < 0 && before == 0 && Boss1.bType != 0) firstAttack = f;
+            if (firstBlow < 0 && dam > 10) firstBlow = f;
+        }
+        EXPECT_GE(firstAttack, 0) << "seed " << seed << ": the boss never chose an attack";
+        EXPECT_GE(firstBlow, 0) << "seed " << seed << ": the hero was never hurt";
+    }
 }
 
 TEST_F(Boss1States, missiles_only_from_free_slots) {

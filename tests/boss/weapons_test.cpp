@@ -2,8 +2,10 @@
 // the slot coming back free.
 #include "boss_fixture.h"
 
+#include "effects/attack_effect.h"
 #include "enemy/globe.h"
 #include "player/jet.h"
+#include "stage/map.h"
 
 namespace {
 
@@ -149,6 +151,89 @@ TEST_F(Weapons, a_bomb_in_a_busy_slot_ends_its_jet_trail_first) {
     MBom_Init(&En[0], D3DXVECTOR3(100.0f, 0.0f, 100.0f));
     EXPECT_EQ(En[0].EffectNo, -1);
     EXPECT_EQ(mJet[trail].sUsed, 0) << "the trail goes back to the pool";
+}
+
+// A slot's handle goes back only to the pool it came from. A cannon mouse taken over while
+// its muzzle-smoke mark stands gives up the mark, so its bomb later frees no jet trail of
+// another; a missile's slot reset by a stage load hands its trail to the jet pool and leaves
+// the attack ribbon of the same number to its mouse.
+TEST_F(Weapons, handles_go_back_only_to_their_own_pool) {
+    Jet_Init();
+    At_Init();
+    D3DXMATRIX m;
+    D3DXMatrixIdentity(&m);
+    int16_t jets[6];
+    for (int16_t &h : jets)
+        Jet_Set(m, &h, 0);
+    ASSERT_EQ(jets[kMuzzleSmokeDone], kMuzzleSmokeDone);
+
+    Mouse(0, D3DXVECTOR3(100.0f, 0.0f, 100.0f), 5, 1);
+    En[0].EffectNo = kMuzzleSmokeDone;
+    Boss1.bFlg = 1;
+    MakeBossBattle(Boss1.vPos, &Boss1.fRot, &Boss1.mPos, Jiki.vPos, &Boss1.bType, &Boss1.bFlg, 25,
+                   0);
+    ASSERT_EQ(En[0].Type, 25);
+    EXPECT_EQ(En[0].EffectNo, -1);
+    MBom_Init(&En[0], Boss1.vPos);
+    EXPECT_EQ(mJet[kMuzzleSmokeDone].sUsed, 1) << "another's trail stays taken";
+
+    int16_t ribbon = -1;
+    At_Set(m, &ribbon, 2.0f);
+    At_Set(m, &ribbon, 2.0f);
+    At_Set(m, &ribbon, 2.0f);
+    ASSERT_EQ(ribbon, 2);
+    Missile_init(&En[1], D3DXVECTOR3(100.0f, 0.0f, 100.0f), 0.0f, 10);
+    En[1].EffectNo = jets[2];
+    Enemy_Init(&En[1]);
+    EXPECT_EQ(En[1].EffectNo, -1);
+    EXPECT_EQ(mJet[2].sUsed, 0) << "the missile's trail is back in the jet pool";
+    EXPECT_NE(mAtack[2].Flg, 0) << "the mouse's ribbon is still its own";
+}
+
+// A missile bursts on a prop's surface within 2 below it, and only on one: the sand pile,
+// whose probe answers -1 whether it hit or not, counts when the missile skims it; a missile
+// in a prop's range over no surface at all flies on, wherever in the room it is.
+TEST_F(Weapons, a_missile_bursts_on_a_surface_it_touches_and_on_nothing_else) {
+    Map_Load(1);
+    // The sand pile's surface at one spot.
+    float sand = 0.0f;
+    D3DXVECTOR3 n, hit;
+    ASSERT_EQ(St1_Ray_Enemy(D3DXVECTOR3(150.0f, 30.0f, 500.0f), 0.0f, &sand, &n, &hit), -1);
+    sand -= 0.15f;
+    ASSERT_GT(sand, 2.0f);
+    struct Row {
+        const char *what;
+        D3DXVECTOR3 at; // where the missile is after its step
+        float signRange;
+        bool bursts;
+    };
+    const Row rows[] = {
+        {"skimming the sand", D3DXVECTOR3(150.0f, sand + 1.0f, 500.0f), 100.0f, true},
+        {"well above the sand", D3DXVECTOR3(150.0f, sand + 5.0f, 500.0f), 100.0f, false},
+        // The signboard's range stretched over the whole yard: its probe runs here and
+        // finds nothing under a missile near the room's corner.
+        {"over nothing", D3DXVECTOR3(1.1f, 0.5f, 1.1f), 2000.0f, false},
+    };
+    for (const Row &r : rows) {
+        MapObj[2].fRange = r.signRange;
+        _Enemy &e = En[0];
+        Missile_init(&e, D3DXVECTOR3(100.0f, 0.0f, 100.0f), 0.0f, 10);
+        // Facing +z, spent: no turn, a step of (0, -0.05, 1.55); vPos is (1, 1, 1) in its frame.
+        D3DXVECTOR3 m = r.at - D3DXVECTOR3(1.0f, 0.95f, 2.55f);
+        D3DXMatrixTranslation(&e.mPos, m.x, m.y, m.z);
+        e.fFall = -30.0f;
+        e.AcLock = 0;
+        e.Action = 30;
+        e.G_Height = 0.0f;
+        Jiki.vPos = r.at + D3DXVECTOR3(0.0f, 0.0f, 300.0f);
+        Step(e);
+        EXPECT_NEAR(e.vPos.x, r.at.x, 1e-3f) << r.what;
+        EXPECT_NEAR(e.vPos.z, r.at.z, 1e-3f) << r.what;
+        EXPECT_EQ(e.Type == 18, r.bursts) << r.what;
+    }
+    Map_Release();
+    for (MAPOBJ &o : MapObj)
+        o = MAPOBJ{}; // the other tests fight in a room without props
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 // a file and on to the hero, and the ways a group used to lock the feature up for good.
 #include "moves_fixture.h"
 
+#include "core/globals.h"
+#include "boss/boss.h"
+#include "gfx/texture.h"
+
 using namespace spectest;
 
 namespace {
@@ -271,6 +275,44 @@ TEST_F(GroupTest, StageLoadForgetsEveryGroup) {
         EXPECT_FALSE(h.sUsed);
     for (const EXATMEMBER &m : ExAtMember)
         EXPECT_EQ(m.sHold, -1);
+}
+
+// On stage 3 no prop probe lowers a mouse's ground again, so a mouse leaving a tower by any
+// way must come back to the floor itself: hit, knocked out or taken by the boss, the top of
+// the tower does not go on standing two units up in the air.
+TEST_F(GroupTest, OnStageThreeATowerMouseLeavesItForTheFloor) {
+    enum Way { kHit, kKnockOut, kTakeOver };
+    for (Way way : {kHit, kKnockOut, kTakeOver}) {
+        SetUp();
+        NowPlaying = 3;
+        E1Num = 0;
+        Gatherers({0, 1, 2});
+        StepAll();
+        ExAt.sType = 0;
+        ASSERT_GT(RunUntil([] { return AllOfType({0, 1, 2}, 12); }, 300), 0);
+        _Enemy &top = En[2];
+        ASSERT_FLOAT_EQ(top.G_Height, 2.0f);
+        if (way == kTakeOver) {
+            int16_t bFlg = 1, bType = 0;
+            float fRot = 0.0f;
+            D3DXMATRIX m;
+            D3DXMatrixIdentity(&m);
+            MakeBossBattle(D3DXVECTOR3(300, 0, 300), &fRot, &m, kFarHero, &bType, &bFlg, 25, 0);
+            ASSERT_EQ(top.Type, 25);
+        } else {
+            // A blow of reach 9 from 10.5 behind: the hero stays too far for the tower to
+            // break up by itself.
+            top.HP = way == kHit ? 5 : 1;
+            SetAttackRot(0.0f);
+            const D3DXVECTOR3 hero = top.vPos - D3DXVECTOR3(0.0f, 0.0f, 10.5f);
+            int16_t dam = 0;
+            int32_t ko = 0;
+            Enemy_Main(&top, hero, 19, &dam, &ko);
+            ASSERT_GE(top.Type, 14) << "the blow landed";
+        }
+        EXPECT_FLOAT_EQ(top.G_Height, 0.15f) << "way " << way;
+    }
+    NowPlaying = 0;
 }
 
 } // namespace

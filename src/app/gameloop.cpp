@@ -198,13 +198,11 @@ void GameLoop() {
         pKey = 1;
         if (PAUSE != 0) {
             PAUSE = 0;
-            SetFade(6, 0);
-            Fade();
+            ResumeFade();
             BGM_Pause(0);
         } else {
             PAUSE = 1;
-            SetFade(3, 0);
-            Fade();
+            PauseFade();
             BGM_Pause(1);
         }
     }

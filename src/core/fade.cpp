@@ -70,6 +70,28 @@ void DrawFade() {
     sprite->SetTransform(D3DXMatrixIdentity(&identity));
 }
 
+namespace {
+struct SavedFade {
+    int32_t mode;
+    int16_t alpha, color;
+};
+SavedFade BeforePause{0, 0, 0};
+} // namespace
+
+void PauseFade() {
+    BeforePause = SavedFade{UseFade, FAlpha, FColor};
+    SetFade(3, 0);
+    Fade();
+}
+
+void ResumeFade() {
+    SetFade(6, 0);
+    Fade();
+    UseFade = BeforePause.mode;
+    FAlpha = BeforePause.alpha;
+    FColor = BeforePause.color;
+}
+
 void LoadFade() {
     LoadText(&lpFade, "Data\\Graphic\\Sprite\\fade.bmp", 1, 1, 0);
 }

@@ -15,5 +15,10 @@ void SetFade(int16_t Mode, int16_t Color);
 // Advances the mode one frame; 1 while a fade-out is at full alpha, else 0.
 int16_t Fade();
 void DrawFade();
+// The pause veil: PauseFade keeps the fade as it stands (mode, alpha, colour) and puts up the
+// veil; ResumeFade takes the veil down and puts that fade back, so a fade-out after a pause
+// starts where it would have without one, and a fade cut by the pause runs on.
+void PauseFade();
+void ResumeFade();
 void LoadFade();
 void ReleaseFade();

@@ -29,6 +29,44 @@ TEST_F(InGame, pause_toggles_once_per_press_and_dims_the_stage) {
     EXPECT_EQ(BGMFlg, 0);
 }
 
+// A pause and its resume leave the fade as it was before the pause: none running stays none,
+// with no alpha left over from the pause veil, and a fade-in cut by the pause runs on from
+// where it stood. The boss's closing fade after a pause then takes its 128 steps from clear
+// again, not 50 from the veil's 155 with a jump to 61% black.
+TEST_F(InGame, a_pause_leaves_the_fade_as_it_was) {
+    struct Row {
+        int32_t mode;
+        int16_t alpha;
+        int16_t alphaAfter; // the pause frame's own step runs first
+    };
+    for (const Row &r : {Row{0, 0, 0}, Row{4, 200, 198}}) {
+        UseFade = r.mode;
+        FAlpha = r.alpha;
+        StageFrame({kPause});
+        ASSERT_EQ(PAUSE, 1);
+        StageFrame();
+        StageFrame({kPause});
+        ASSERT_EQ(PAUSE, 0);
+        EXPECT_EQ(UseFade, r.mode) << r.mode;
+        EXPECT_EQ(FAlpha, r.alphaAfter) << r.mode;
+        StageFrame();
+    }
+
+    UseFade = 0;
+    FAlpha = 0;
+    StageFrame({kPause});
+    StageFrame();
+    StageFrame({kPause});
+    Boss1.bFlg = 5;
+    Jiki.vPos = D3DXVECTOR3(300.0f, 1.55f, 300.0f);
+    int frames = 0;
+    while (NowPlaying == 1 && frames < 300) {
+        StageFrame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 129);
+}
+
 TEST_F(InGame, boost_while_paused_returns_to_the_title) {
     StageFrame({kPause});
     StageFrame({kPause, kBoost}); // still the pause press: boost is latched

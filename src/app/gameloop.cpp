@@ -65,6 +65,8 @@ void PlaceCamera(D3DXVECTOR3 *vEye, D3DXVECTOR3 *vLook) {
     } else {
         OMC_Set(vEye, vLook, Boss1.vPos);
     }
+    // The eye stays clear of the ground and of the walls and props behind the hero.
+    OMC_Clear(vEye, vLook, Jiki.vPos + D3DXVECTOR3(0.0f, 0.4f, 0.0f));
     if (Camera_Mode == 1) {
         // Developer view from the mouse in slot 0.
         D3DXMATRIX mRot, mTrans, m;

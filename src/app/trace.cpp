@@ -51,6 +51,9 @@ std::string TraceLine(long frame) {
     std::snprintf(buf, sizeof(buf), " hp=%d en=%d st=%d wp=%d atk=%d ko=%d", Jiki.sHp, Jiki.sEnergy,
                   Jiki.sStatus, Weapon_No, Jiki.sAttack, int(Jiki.KO_Count));
     line += buf;
+    // The eye the frame's view was built from.
+    std::snprintf(buf, sizeof(buf), " eye=%.3f,%.3f,%.3f", vEyeNow.x, vEyeNow.y, vEyeNow.z);
+    line += buf;
     return line;
 }
 

@@ -118,6 +118,16 @@ int RayIntersect2(ID3DXMesh *lpMesh, D3DXVECTOR3 vPos, float fRot, D3DXMATRIX mT
     return Probe(lpMesh, vPos, F, mTPos, 1.0f, pfDis, n, n2);
 }
 
+int RaySegment(ID3DXMesh *lpMesh, D3DXVECTOR3 vFrom, D3DXVECTOR3 vTo, D3DXMATRIX mTPos,
+               float *pfDis) {
+    D3DXVECTOR3 d = vTo - vFrom;
+    float len = D3DXVec3Length(&d);
+    if (!(len > 0.0f)) return 0;
+    d /= len;
+    D3DXVECTOR3 n, n2;
+    return Probe(lpMesh, vFrom, d, mTPos, len, pfDis, &n, &n2);
+}
+
 namespace {
 
 struct Box {

@@ -34,6 +34,10 @@ int RayIntersect(ID3DXMesh *lpMesh, D3DXVECTOR3 vPos, float fRot, D3DXMATRIX mTP
 // A wall closer than 1 unit ahead of vPos along the yaw fRot (degrees); outputs as above.
 int RayIntersect2(ID3DXMesh *lpMesh, D3DXVECTOR3 vPos, float fRot, D3DXMATRIX mTPos, float *pfDis,
                   D3DXVECTOR3 *n, D3DXVECTOR3 *n2);
+// The first surface on the segment from vFrom to vTo: 1 with *pfDis its world distance from
+// vFrom, or 0 when the segment is clear (both faces of a triangle count).
+int RaySegment(ID3DXMesh *lpMesh, D3DXVECTOR3 vFrom, D3DXVECTOR3 vTo, D3DXMATRIX mTPos,
+               float *pfDis);
 // The three corners of triangle dwPolyIndex in the mesh's own space; returns 0.
 HRESULT FindVerticesOnPoly(ID3DXMesh *lpMesh, DWORD dwPolyIndex, D3DXVECTOR3 *pvecVertices);
 

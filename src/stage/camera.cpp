@@ -4,14 +4,70 @@
 #include "math/gmath.h"
 #include "math/matrix.h"
 #include "math/steering.h"
+#include "stage/map.h"
 
+#include <algorithm>
 #include <cmath>
 
 _OMC Cam;
 D3DXMATRIX mLockOn;
+D3DXVECTOR3 vEyeClear(0.0f, 0.0f, 0.0f);
+D3DXVECTOR3 vEyeNow(0.0f, 0.0f, 0.0f);
 
 namespace {
 constexpr float kDeg = 0.017453292f;
+
+// The view's near plane lies 1 unit ahead of the eye; a surface nearer than that is cut open
+// and shows what lies behind it, so the eye keeps this much room.
+constexpr float kEyeRoom = 1.0f;
+// Pulled in nearer the hero than this, the eye would stand in his head: it rises over him
+// instead, to these elevations in turn (degrees; 0 keeps the camera's own), and settles back
+// by kEyeSettle a frame.
+constexpr float kEyeNearest = 1.0f;
+constexpr float kEyeRises[4] = {0.0f, 45.0f, 65.0f, 89.0f};
+constexpr float kEyeSettle = 3.0f;
+float EyeRise = 0.0f;
+// Once the way is clear again the eye eases back out by this much a frame.
+constexpr float kEyeEaseOut = 0.25f;
+// How far from the pivot the eye may stand this frame; any larger value means "as far as the
+// camera puts it".
+constexpr float kEyeFree = 1.0e6f;
+float EyeReach = kEyeFree;
+// Degrees below the view's centre at which a hero is still well inside the 60-degree view.
+constexpr float kHeroInView = 20.0f;
+
+// The elevation of v above the horizontal, in degrees.
+float Elevation(const D3DXVECTOR3 &v) {
+    return std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)) / kDeg;
+}
+
+// v turned up or down in its own vertical plane to the elevation `deg`, its length kept.
+D3DXVECTOR3 Raised(const D3DXVECTOR3 &v, float deg) {
+    const float len = D3DXVec3Length(&v), h = std::sqrt(v.x * v.x + v.z * v.z);
+    const float r = deg * kDeg;
+    if (!(h > 0.0f)) return D3DXVECTOR3(0.0f, len * std::sin(r), 0.0f);
+    const float k = len * std::cos(r) / h;
+    return D3DXVECTOR3(v.x * k, len * std::sin(r), v.z * k);
+}
+
+void KeepHeroInView(D3DXVECTOR3 eye, D3DXVECTOR3 *vLook, D3DXVECTOR3 vPivot) {
+    D3DXVECTOR3 toLook = *vLook - eye, toHero = vPivot - eye;
+    const float lookLen = D3DXVec3Length(&toLook), heroLen = D3DXVec3Length(&toHero);
+    if (!(lookLen > 0.0f && heroLen > 0.0f)) return;
+    toLook /= lookLen;
+    toHero /= heroLen;
+    const float cosA = std::clamp(D3DXVec3Dot(&toLook, &toHero), -1.0f, 1.0f);
+    const float a = std::acos(cosA);
+    const float limit = kHeroInView * kDeg;
+    if (a <= limit) return;
+    // The direction kHeroInView from the hero's, in the plane of the two, toward the look.
+    D3DXVECTOR3 side = toLook - toHero * cosA;
+    const float sideLen = D3DXVec3Length(&side);
+    if (!(sideLen > 0.0f)) return;
+    side /= sideLen;
+    D3DXVECTOR3 dir = toHero * std::cos(limit) + side * std::sin(limit);
+    *vLook = eye + dir * lookLen;
+}
 } // namespace
 
 void OMC_Init(float fRot) {
@@ -24,6 +80,9 @@ void OMC_Init(float fRot) {
     Cam.fFov = 60.0f;
     Cam.sEffect = 0;
     Cam.lFollow = 0;
+    EyeReach = kEyeFree;
+    EyeRise = 0.0f;
+    vEyeClear = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
 }
 
 void OMC_Go(D3DXVECTOR3 vPos, float fRot, int16_t sAtack, int16_t sQTurn, int16_t sBoost) {
@@ -168,6 +227,55 @@ void OMC_Set(D3DXVECTOR3 *vBack, D3DXVECTOR3 *vLook, D3DXVECTOR3 vLock) {
     D3DXVec3TransformCoord(vBack, vBack, &mLockOn);
 }
 
+void OMC_Clear(D3DXVECTOR3 *vEye, D3DXVECTOR3 *vLook, D3DXVECTOR3 vPivot) {
+    const D3DXVECTOR3 vWanted = *vEye;
+    D3DXVECTOR3 eye = vWanted;
+    // Above the ground: a boss hanging high above a locked-on hero swings the eye down.
+    const float ground = Map_Ground(eye) + kEyeRoom;
+    bool turnDown = eye.y < ground;
+    if (turnDown) eye.y = ground;
+    // On the hero's side of walls and props. With his back right against one there is no
+    // room behind him, so the eye rises over him instead, as steeply as it must, and comes
+    // back down a few degrees a frame once there is room again.
+    const D3DXVECTOR3 d0 = eye - vPivot;
+    const float full = D3DXVec3Length(&d0);
+    const float rise0 = Elevation(d0);
+    float need = kEyeRises[3], allowed = 0.0f;
+    for (float rise : kEyeRises) {
+        const D3DXVECTOR3 line = Raised(d0, std::max(rise, rise0));
+        const float clear = Map_Ray_Camera(vPivot, vPivot + line);
+        allowed = clear < full ? clear - kEyeRoom : full;
+        if (allowed >= kEyeNearest) {
+            need = rise;
+            break;
+        }
+    }
+    EyeRise = need >= EyeRise ? need : std::max(need, EyeRise - kEyeSettle);
+    D3DXVECTOR3 d = d0;
+    if (EyeRise > rise0) {
+        d = Raised(d0, EyeRise);
+        const float clear = Map_Ray_Camera(vPivot, vPivot + d);
+        allowed = clear < full ? clear - kEyeRoom : full;
+        eye = vPivot + d;
+        turnDown = true;
+    }
+    allowed = std::max(allowed, 0.0f);
+    if (allowed < EyeReach)
+        EyeReach = allowed; // in at once: the eye must never be seen behind a wall
+    else
+        EyeReach = std::min(EyeReach + kEyeEaseOut, allowed);
+    if (EyeReach < full)
+        eye = vPivot + d * (EyeReach / full);
+    else
+        EyeReach = kEyeFree;
+    // Lifted out of the ground or over the hero, the eye may look past him; the view turns
+    // down until he stands no more than kHeroInView below its centre.
+    if (turnDown) KeepHeroInView(eye, vLook, vPivot);
+    *vEye = eye;
+    vEyeClear = eye - vWanted;
+    vEyeNow = eye;
+}
+
 D3DXMATRIX *GetCamMat(D3DXMATRIX *out) {
     *out = Cam.sLock != 0 ? mLockOn : Cam.mCam;
     return out;
@@ -195,6 +303,7 @@ void GetBillBoardRot(D3DXMATRIX *mRot, D3DXVECTOR3 BillPos) {
         D3DXMatrixMultiply(&m, &mTurn, &Cam.mCam);
         D3DXVec3TransformCoord(&vEye, &vEye, &m);
     }
+    vEye += vEyeClear;
     D3DXMATRIX mLook;
     D3DXVECTOR3 vUp(0.0f, 1.0f, 0.0f);
     D3DXMatrixLookAtLH(&mLook, &vEye, &BillPos, &vUp);

@@ -28,6 +28,15 @@ void OMC_Set(D3DXVECTOR3 *vBack, D3DXVECTOR3 *vLook, D3DXVECTOR3 vLock);
 // Shared by OMC_Set and the billboards so that sprites face the eye the view was built from.
 void GetLockRot(D3DXMATRIX *out, D3DXVECTOR3 vLock);
 D3DXMATRIX *GetCamMat(D3DXMATRIX *out);
+// Keeps this frame's eye clear of the stage: above the ground under it by a margin, and on the
+// near side of anything between it and vPivot (a point on the hero), pulled in front of the
+// first surface in the way and easing back out over the next frames once the way is clear; an
+// eye lifted out of the ground turns vLook down far enough to keep the hero in view. An eye
+// with nothing to avoid is left exactly as it was, and so is vLook. vEyeClear keeps how far
+// the eye was moved, so that the billboards face the eye the view was built from.
+void OMC_Clear(D3DXVECTOR3 *vEye, D3DXVECTOR3 *vLook, D3DXVECTOR3 vPivot);
+extern D3DXVECTOR3 vEyeClear;
+extern D3DXVECTOR3 vEyeNow; // the last eye OMC_Clear gave, for the trace
 // Fills the viewport's rectangle (depth 0..1) and sets it on the device.
 void SetViewport(D3DVIEWPORT9 v, int x, int y, int w, int h);
 // A pure rotation that turns a billboard at BillPos toward the camera eye.

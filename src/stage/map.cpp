@@ -326,6 +326,45 @@ int16_t St2_Ray_Enemy(D3DXVECTOR3 vPos, float fRot, float *G_Height, D3DXVECTOR3
     return -2;
 }
 
+namespace {
+
+// How far the segment from a to b passes from c.
+float SegmentDistance(D3DXVECTOR3 c, D3DXVECTOR3 a, D3DXVECTOR3 b) {
+    D3DXVECTOR3 ab = b - a, ac = c - a;
+    float l2 = D3DXVec3Dot(&ab, &ab);
+    float t = l2 > 0.0f ? std::clamp(D3DXVec3Dot(&ac, &ab) / l2, 0.0f, 1.0f) : 0.0f;
+    D3DXVECTOR3 p = a + ab * t - c;
+    return D3DXVec3Length(&p);
+}
+
+} // namespace
+
+float Map_Ray_Camera(D3DXVECTOR3 vFrom, D3DXVECTOR3 vTo) {
+    D3DXVECTOR3 d = vTo - vFrom;
+    float first = D3DXVec3Length(&d);
+    auto probe = [&](const EXFILE &x, const D3DXMATRIX &m) {
+        float dis = 0.0f;
+        if (RaySegment(x.lpMesh, vFrom, vTo, m, &dis) && dis < first) first = dis;
+    };
+    // The room itself (mesh 0) everywhere; a prop only when the segment passes within twice
+    // its range of it (the yard's fence reaches that far from its centre).
+    for (int16_t i = 0; i < MapObjs; ++i) {
+        if (i > 0 && SegmentDistance(MapObj[i].vPos, vFrom, vTo) > 2.0f * MapObj[i].fRange)
+            continue;
+        D3DXMATRIX m;
+        GetMapOBJMatrix(&m, i);
+        probe(xMapObj[i], m);
+    }
+    if (MapStage == 3 && SegmentDistance(MapObj[1].vPos, vFrom, vTo) < MapObj[1].fRange)
+        probe(xMapObj[1], mBossObj);
+    return first;
+}
+
+float Map_Ground(D3DXVECTOR3 vPos) {
+    if (vPos.y <= 0.0f) return 0.0f;
+    return vPos.y - Map_Ray_Camera(vPos, D3DXVECTOR3(vPos.x, 0.0f, vPos.z));
+}
+
 int16_t Map_Covered(D3DXVECTOR3 vPos) {
     struct Blocker {
         int16_t stage;

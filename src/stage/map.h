@@ -35,6 +35,12 @@ int16_t St1_Ray_Enemy(D3DXVECTOR3 vPos, float fRot, float *G_Height, D3DXVECTOR3
                       D3DXVECTOR3 *n2);
 int16_t St2_Ray_Enemy(D3DXVECTOR3 vPos, float fRot, float *G_Height, D3DXVECTOR3 *n,
                       D3DXVECTOR3 *n2);
+// The camera's questions. Map_Ray_Camera: the distance from vFrom to the first surface of the
+// stage's meshes (the room, the props, the warship) on the way to vTo, or the whole length
+// when nothing is in the way. Map_Ground: the height of the stage's surface under vPos; the
+// floor of every stage lies at 0.
+float Map_Ray_Camera(D3DXVECTOR3 vFrom, D3DXVECTOR3 vTo);
+float Map_Ground(D3DXVECTOR3 vPos);
 // 1 when a prop that blocks the hero stands over vPos (its top lies above vPos.y): a thing
 // resting there would be out of the hero's reach.
 int16_t Map_Covered(D3DXVECTOR3 vPos);

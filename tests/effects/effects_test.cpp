@@ -70,6 +70,8 @@ TEST_F(Effects, ribbon_slots_fill_in_order_refuse_a_sixth_and_run_on_for_twenty_
     }
 
     // The carrier left without a ribbon keeps calling with its handle -1: nothing moves.
+    // Neither does a handle past either end of the pool. Used unchecked, each would write
+    // beside the pool, which the sanitizer run stops at; here no slot may change.
     _AT before[5];
     std::memcpy(before, mAtack, sizeof before);
     At_Update(At(9, 9, 9), h[5]);
@@ -77,6 +79,14 @@ TEST_F(Effects, ribbon_slots_fill_in_order_refuse_a_sixth_and_run_on_for_twenty_
     At_End(&h[5]);
     EXPECT_EQ(std::memcmp(before, mAtack, sizeof before), 0);
     EXPECT_EQ(h[5], -1);
+    for (int16_t bad : {int16_t(-1), int16_t(5), int16_t(6), int16_t(300)}) {
+        int16_t handle = bad;
+        At_Update(At(9, 9, 9), handle);
+        At_Continue(At(9, 9, 9), &handle);
+        handle = bad;
+        At_End(&handle);
+        EXPECT_EQ(std::memcmp(before, mAtack, sizeof before), 0) << "handle " << bad;
+    }
 
     // Running on follows the carrier for 20 calls, then frees the slot and clears the handle.
     for (int k = 1; k <= 20; ++k) {

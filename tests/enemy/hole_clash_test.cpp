@@ -10,48 +10,68 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <cmath>
+#include <vector>
 
 namespace {
 
-TEST(Holes, each_stage_places_its_holes_in_distinct_zones) {
-    struct Zone {
-        float x, y, z;
+// Positions worked out from the C library's sequence for the seed (glibc: srand(1) gives
+// 1804289383, 846930886, 1681692777, ...): a zone roll (% 7, rolled again while taken),
+// then x and z offsets (% 20) from the zone's corner. Stage 2 with seed 1 rolls zone 1 a
+// second time for its third hole; with seed 2 it uses both raised zones (48 and 56 high).
+TEST(Holes, each_stage_places_its_holes_where_the_seed_says) {
+    struct Case {
+        unsigned seed;
+        int16_t stage;
+        std::vector<D3DXVECTOR3> holes;
     };
-    const Zone st1[7] = {{70, 0, 700}, {350, 0, 350}, {310, 0, 25}, {10, 0, 180},
-                         {650, 0, 50}, {450, 0, 250}, {550, 0, 650}};
-    const Zone st2[7] = {{460, 0, 20},  {631, 0, 323}, {65, 0, 301},  {325, 48, 165},
-                         {191, 0, 500}, {500, 0, 680}, {175, 56, 535}};
-    for (unsigned seed = 1; seed <= 30; ++seed) {
-        for (int16_t stage : {1, 2, 3}) {
+    const Case cases[] = {
+        {1, 1, {{356, 0, 367}, {463, 0, 265}, {22, 0, 189}}},
+        {1, 2, {{637, 0, 340}, {513, 0, 695}, {337, 48, 174}, {72, 0, 311}, {194, 0, 506}}},
+        {2, 2, {{210, 0, 508}, {326, 48, 183}, {192, 56, 540}, {67, 0, 320}, {513, 0, 697}}},
+        {1, 3, {{333.3f, 0, 373.3f}}},
+    };
+    for (const Case &c : cases) {
+        std::srand(c.seed);
+        InitHole(c.stage);
+        ASSERT_EQ(HoleNum, int16_t(c.holes.size())) << "stage " << c.stage;
+        EXPECT_EQ(HoleFlg, 1);
+        for (int i = 0; i < HoleNum; ++i) {
+            EXPECT_EQ(Hole[i].vPos, c.holes[i])
+                << "seed " << c.seed << " stage " << c.stage << " hole " << i;
+            EXPECT_EQ(Hole[i].HP, 200);
+            EXPECT_EQ(Hole[i].Alpha, 255);
+            EXPECT_EQ(Hole[i].Flg, 1);
+        }
+    }
+    // Zone corners lie at least 40 apart along x or z and a hole sits within 20 of its
+    // corner: two holes that close on both axes would share a zone.
+    for (unsigned seed = 1; seed <= 30; ++seed)
+        for (int16_t stage : {1, 2}) {
             std::srand(seed);
             InitHole(stage);
-            ASSERT_EQ(HoleNum, stage == 1 ? 3 : (stage == 2 ? 5 : 1));
-            EXPECT_EQ(HoleFlg, 1);
-            std::set<int> zones;
-            for (int i = 0; i < HoleNum; ++i) {
-                const HOLE &h = Hole[i];
-                EXPECT_EQ(h.HP, 200);
-                EXPECT_EQ(h.Alpha, 255);
-                EXPECT_EQ(h.Flg, 1);
-                if (stage == 3) {
-                    EXPECT_EQ(h.vPos, D3DXVECTOR3(333.3f, 0.0f, 373.3f));
-                    continue;
+            for (int i = 0; i < HoleNum; ++i)
+                for (int k = 0; k < i; ++k) {
+                    float dx = std::fabs(Hole[i].vPos.x - Hole[k].vPos.x),
+                          dz = std::fabs(Hole[i].vPos.z - Hole[k].vPos.z);
+                    EXPECT_GE(std::max(dx, dz), 20.0f)
+                        << "seed " << seed << " stage " << stage << " holes " << k << ", " << i;
                 }
-                const Zone *table = stage == 1 ? st1 : st2;
-                int found = -1;
-                for (int z = 0; z < 7; ++z) {
-                    float dx = h.vPos.x - table[z].x, dz = h.vPos.z - table[z].z;
-                    if (dx >= 0 && dx < 20 && dz >= 0 && dz < 20 && h.vPos.y == table[z].y)
-                        found = z;
-                }
-                EXPECT_GE(found, 0) << "stage " << stage << " hole " << i;
-                zones.insert(found);
-            }
-            if (stage != 3) {
-                EXPECT_EQ(int(zones.size()), HoleNum) << "zones are not shared";
-            }
         }
+}
+
+// The dome's opacity is 255 less 5 per 2 units of the hero's distance, the fraction cut
+// off (10.39 away: 25.975 off, so 230 rather than 229), and clear from 101.6 on.
+TEST(Holes, the_dome_clears_with_the_heros_distance) {
+    GameMode = 0;
+    const struct {
+        float distance;
+        int16_t alpha;
+    } cases[] = {{0.0f, 255}, {10.39f, 230}, {50.5f, 129}, {101.5f, 2}, {101.7f, 0}, {300.0f, 0}};
+    for (const auto &c : cases) {
+        InitHole(3);
+        CheckHole(D3DXVECTOR3(333.3f, 0.0f, 373.3f - c.distance), 0);
+        EXPECT_EQ(Hole[0].Alpha, c.alpha) << c.distance;
     }
 }
 
@@ -97,7 +117,7 @@ TEST(Holes, a_swing_wears_a_hole_down_in_a_hundred_frames_then_it_fades_and_is_g
     }
     EXPECT_EQ(Hole[0].Flg, 2);
     const int16_t alpha = Hole[0].Alpha;
-    EXPECT_EQ(alpha, 255 - int(9.10685f / 2.0f * 5.0f)) << "opacity from the distance";
+    EXPECT_EQ(alpha, 233) << "9.1 away: 255 - 22";
     CheckHole(hero, 0); // every hole has fallen: the stage is told first
     EXPECT_EQ(HoleFlg, 2);
     EXPECT_EQ(Hole[0].Alpha, alpha);

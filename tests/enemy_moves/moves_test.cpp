@@ -2,8 +2,6 @@
 // far it moves the mouse and the state it ends in.
 #include "moves_fixture.h"
 
-#include "math/gmath.h"
-
 #include <algorithm>
 #include <functional>
 
@@ -83,11 +81,14 @@ TEST_F(MoveTest, ATackleWigglesThenLeapsForward) {
     EXPECT_NEAR(x[23], 0.2f, 1e-5f);
     EXPECT_EQ(e.AcLock, 1);
     EXPECT_EQ(e.HW_Rot, 100.0f);
-    // The first leap frame: sin 100 degrees x atan(1) x 0.1 up, twice that forward.
-    Frame f = Step(5);
-    float v = gm::sinf(100 * gm::DegToRad) * gm::atanf(1.0f) * 0.1f;
-    EXPECT_FLOAT_EQ(f.step.y, v);
-    EXPECT_FLOAT_EQ(f.step.z, 2 * v);
+    // The first leap frame: sin 100 degrees x atan(1) x 0.1 up, twice that forward; the
+    // second: sin 100.3 degrees x atan(2) x 0.1, the phase having stepped 1 x 0.3.
+    const float up[2] = {0.07734662f, 0.10893071f};
+    for (float want : up) {
+        Frame f = Step(5);
+        EXPECT_NEAR(f.step.y, want, 1e-6f);
+        EXPECT_NEAR(f.step.z, 2 * want, 2e-6f);
+    }
     while (e.Type == 4)
         Step(5);
     EXPECT_GT(e.vPos.z - 200.0f, 3.0f);
@@ -116,8 +117,9 @@ TEST_F(MoveTest, AHopForwardCoversHalfItsSpeedFactorEachFrame) {
             Frame fr = Step(5);
             ++f;
             top = std::max(top, e.vPos.y);
-            if (f == 1) {
-                EXPECT_FLOAT_EQ(fr.step.y, gm::sinf(100 * gm::DegToRad) * 0.7f);
+            // sin 100 and sin 105 degrees x 0.7: the phase steps 5 a frame.
+            if (f <= 2) {
+                EXPECT_NEAR(fr.step.y, f == 1 ? 0.68936543f : 0.67614808f, 1e-6f);
             }
         }
         EXPECT_EQ(f, 17);

@@ -240,8 +240,17 @@ TEST_F(HeroTest, VerticalMomentumDoesNotOutliveItsBoost) {
             Jiki.sEnergy = 60;
             Run({11, {kBoost}});
             ASSERT_EQ(Jiki.sBoost, 1) << r.what;
+            // The climb drains a net 1 a frame: the tank is empty about 60 frames on, and
+            // the boost ends there although the button is still held.
             for (int i = 0; i < 300 && Jiki.sBoost != 0; ++i)
                 Frame({kBoost, kDown});
+            ASSERT_EQ(Jiki.sBoost, 0) << r.what;
+            EXPECT_EQ(Jiki.vPow.y, 0.0f) << r.what;
+            EXPECT_GT(Jiki.vPos.y, Jiki.G_Height + 20.0f) << r.what;
+            // Still held, with too little energy to start again: he falls back down.
+            Run({45, {kBoost, kDown}});
+            EXPECT_EQ(Jiki.sBoost, 0) << r.what;
+            EXPECT_EQ(Jiki.vPos.y, Jiki.G_Height) << r.what;
         } else {
             Jiki.vPow.y = r.vPowY;
         }

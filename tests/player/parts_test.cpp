@@ -3,6 +3,9 @@
 
 #include "player/motion.h"
 
+#include <cstring>
+#include <vector>
+
 using namespace herotest;
 
 namespace {
@@ -200,15 +203,17 @@ TEST_F(HeroTest, JetTrails) {
     EXPECT_EQ(mJet[3].mHist[0], n);
     EXPECT_EQ(mJet[3].mHist[1], m);
     EXPECT_EQ(mJet[3].mHist[24], m);
-    // Handles out of range belong to nothing.
-    const JET before = mJet[0];
-    for (int16_t bad : {int16_t(-1), int16_t(25), int16_t(300)}) {
+    // Handles out of range belong to nothing: no slot of the pool changes. Used unchecked,
+    // each would write beside the pool, which the sanitizer run stops at.
+    std::vector<unsigned char> before(sizeof mJet);
+    std::memcpy(before.data(), mJet, sizeof mJet);
+    for (int16_t bad : {int16_t(-1), int16_t(25), int16_t(26), int16_t(300)}) {
         Jet_Update(n, bad);
         int16_t h = bad;
         Jet_End(&h);
         EXPECT_EQ(h, -1);
+        EXPECT_EQ(std::memcmp(before.data(), mJet, sizeof mJet), 0) << "handle " << bad;
     }
-    EXPECT_EQ(mJet[0].mHist[0], before.mHist[0]);
     EXPECT_EQ(mJet[24].mHist[0], m);
     EXPECT_EQ(mJet[24].sUsed, 1);
     int16_t h = 3;

@@ -1,6 +1,9 @@
 // The four weapons: switching, each attack's phases, values and energy, and the trails.
 #include "hero_fixture.h"
 
+#include "effects/power.h"
+#include "frontend/scene.h"
+#include "gfx/drawing_fixture.h"
 #include "player/motion.h"
 
 using namespace herotest;
@@ -277,27 +280,42 @@ TEST_F(HeroTest, SlashTrailStartsAtTheNewWeapon) {
     EXPECT_EQ(hGhost_R[1], hGhost_R[2]);
 }
 
-// A stage load puts every weapon back at rest: the knife, no attack, no charge, no beam and
-// no knife in flight.
+// A stage load puts every weapon back at rest: the knife, no attack, no charge and none of
+// its particles, no beam and no knife in flight, and the hero out of his boost. Left over,
+// the charge's particles would hang in the new stage where the last one's charge began.
 TEST_F(HeroTest, StageLoadLeavesNothingOfTheLastStage) {
+    drawtest::Drawing drawing(true);
+    ASSERT_TRUE(drawing.ok());
+    qm::SetAssetRoot(QM_DATA_DIR);
     Land();
     Jiki.sBoostCount = 10;
     Frame({kBoost});
     ASSERT_EQ(Jiki.sBoost, 1);
     InitKunai(Jiki.vPos, 0.0f);
     InitLaser(Jiki.vPos, 0.0f, 3.0f);
+    // The tuna heaved and half-way through its charge, particles gathering.
+    Frame({});
     Weapon_No = 4;
-    wAttack = 2;
-    wCharge = 1.5f;
-    Weapon_Reset();
-    Jiki_Init(&Jiki);
+    SetWeapon(&Wp[3], 4);
+    Weapon_DefMotion();
+    for (int i = 0; i < 200 && !(wAttack == 2 && wCharge >= 1.0f); ++i) {
+        Frame({kAttack});
+        Pow_Main();
+    }
+    ASSERT_EQ(wAttack, 2);
+    ASSERT_EQ(Pow.Flg, 1);
+
+    NextGame = 1;
+    LoadGames();
     EXPECT_EQ(Jiki.sBoost, 0);
     EXPECT_EQ(Weapon_No, 1);
     EXPECT_EQ(wAttack, 0);
     EXPECT_EQ(wCharge, 0.0f);
+    EXPECT_EQ(Pow.Flg, 0) << "the charge's particles are still gathering";
     EXPECT_EQ(las.sAlpha, 0);
     for (const NEEDLE &k : Kunai)
         EXPECT_EQ(k.sUsed, 0);
+    ReleaseGames();
 }
 
 } // namespace

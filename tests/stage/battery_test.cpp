@@ -84,24 +84,42 @@ TEST_F(Stage, a_collected_battery_shrinks_into_the_hero_and_returns_elsewhere_af
     EXPECT_NE(mini[0].y, -10.0f);
 }
 
+// Dropped from 20 it falls 0.1 + 0.045 k on its k-th frame: 20 - 0.1 n - 0.045 n (n - 1) / 2
+// first reaches 0.3 on frame 28, at a fall speed of 27 x 0.045 = 1.215. It leaves the floor
+// at 1.215 + 0.045 = 1.26 a frame against the bounce's lighter pull of 0.0098 a frame, so it
+// peaks near 1.26^2 / (2 x 0.0098), about 81 up, 128 frames later; each contact keeps 0.8
+// of the speed, and the twelfth, under 0.15, settles it.
 TEST_F(Stage, a_battery_dropped_on_open_floor_bounces_before_it_settles) {
     Play(1);
     DENCHI d = Resting(600, 600);
     d.vPos.y = 20;
-    float highestAfterLanding = 0;
-    bool landed = false;
-    int frames = 0;
-    for (; frames < 5000; ++frames) {
+    int landedOn = 0, peakOn = 0, settledOn = 0, contacts = 0;
+    float landingSpeed = 0, peak = 0, firstRebound = 0;
+    for (int frame = 1; frame <= 5000 && !settledOn; ++frame) {
+        const int16_t before = d.sMove;
+        const float speedBefore = d.fFoll;
         UpDateBattery(&d, kFar);
-        if (d.sMove == 1) landed = true;
-        if (landed) highestAfterLanding = std::max(highestAfterLanding, d.vPos.y);
-        if (landed && d.sMove == 0) break;
+        if (before == 0 && d.sMove == 1) {
+            landedOn = frame;
+            landingSpeed = speedBefore;
+        }
+        if (d.vPos.y > peak) {
+            peak = d.vPos.y;
+            peakOn = frame;
+        }
+        if (before == 1 && d.fFoll > 0 && speedBefore <= 0) {
+            if (++contacts == 1) firstRebound = d.fFoll;
+        }
+        if (before == 1 && d.sMove == 0) settledOn = frame;
     }
-    EXPECT_TRUE(landed);
-    EXPECT_GT(highestAfterLanding, 1.0f) << "it never left the floor again";
-    EXPECT_LT(frames, 5000) << "it never settled";
-    for (int i = 0; i < 5; ++i)
-        UpDateBattery(&d, kFar);
+    EXPECT_EQ(landedOn, 28);
+    EXPECT_NEAR(landingSpeed, 1.215f, 1e-5f);
+    EXPECT_EQ(peakOn, 156);
+    EXPECT_NEAR(peak, 80.7213f, 1e-3f);
+    EXPECT_NEAR(firstRebound, 1.01472f, 1e-4f); // on frame 286
+    EXPECT_EQ(contacts, 11);
+    EXPECT_EQ(settledOn, 1331);
+    UpDateBattery(&d, kFar);
     EXPECT_FLOAT_EQ(d.vPos.y, 0.3f);
     EXPECT_EQ(d.sMove, 0);
 }

@@ -34,6 +34,7 @@
 // blending and depth still follow the device's states.
 #pragma once
 #include "platform/d3d9/d3d9types.h"
+#include "platform/win/com.h"
 
 class IDirect3DDevice9;
 class IDirect3DBaseTexture9;
@@ -43,17 +44,6 @@ class IDirect3DVertexBuffer9;
 class IDirect3DIndexBuffer9;
 class IDirect3DVertexDeclaration9;
 class IDirect3DVertexShader9;
-
-// The reference-counting base of every interface. Objects are created with one reference;
-// the last Release deletes them.
-class IUnknown {
-  public:
-    virtual ULONG AddRef() = 0;
-    virtual ULONG Release() = 0;
-
-  protected:
-    virtual ~IUnknown() = default;
-};
 
 class IDirect3D9 : public IUnknown {
   public:

@@ -1,25 +1,10 @@
-// Reference counting shared by the device's objects.
+// Holding and handing out references to the device's objects (counted by qm::RefCounted).
 #pragma once
 #include "platform/d3d9/d3d9.h"
 
 #include <utility>
 
 namespace qm::d3d {
-
-// Implements AddRef/Release for one of the interfaces: created with one reference, deleted by
-// the last Release. The game runs on one thread, so a plain counter is enough.
-template <class Interface> class RefCounted : public Interface {
-  public:
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-  protected:
-    ULONG refs_ = 1;
-};
 
 // Holds one reference to an interface (the device's bindings: textures, streams, targets).
 template <class T> class ComRef {

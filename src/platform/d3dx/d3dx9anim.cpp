@@ -56,12 +56,6 @@ ID3DXAnimationController::ID3DXAnimationController(double ticksPerSecond, std::v
     if (!sets_.empty()) tracks_[0].enabled = true;
 }
 
-ULONG ID3DXAnimationController::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 namespace {
 
 // The key pair around t and the fraction between them; keys hold at both ends.

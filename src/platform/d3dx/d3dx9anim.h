@@ -78,11 +78,9 @@ struct D3DXBONECOMBINATION {
 using LPD3DXBONECOMBINATION = D3DXBONECOMBINATION *;
 
 // Bones (name, offset matrix, the vertices each moves and by how much) of one mesh.
-class ID3DXSkinInfo : public IUnknown {
+class ID3DXSkinInfo : public qm::RefCounted<IUnknown> {
   public:
     ID3DXSkinInfo(DWORD numVertices, DWORD fvf, DWORD numBones);
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override;
 
     DWORD GetNumBones() const { return DWORD(bones_.size()); }
     LPCSTR GetBoneName(DWORD Bone);
@@ -146,7 +144,6 @@ class ID3DXSkinInfo : public IUnknown {
                     DWORD *pMaxInfl, DWORD *pNumBoneCombinations,
                     ID3DXBuffer **ppBoneCombinationTable, ID3DXMesh **ppMesh);
 
-    ULONG refs_ = 1;
     DWORD numVertices_;
     DWORD fvf_;
     std::vector<Bone> bones_;
@@ -161,11 +158,8 @@ HRESULT D3DXCreateSkinInfoFVF(DWORD NumVertices, DWORD FVF, DWORD NumBones,
 // Plays the file's animation sets on the frames they name. Track 0 plays the first set.
 // Times are in seconds; the file's keys are in ticks (AnimTicksPerSecond, 4800 when the
 // file does not say). A set loops over its longest animation.
-class ID3DXAnimationController : public IUnknown {
+class ID3DXAnimationController : public qm::RefCounted<IUnknown> {
   public:
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override;
-
     // Moves the global time and every enabled track on by TimeDelta and poses the frames.
     HRESULT AdvanceTime(double TimeDelta, void *pCallbackHandler);
     HRESULT SetTrackPosition(UINT Track, double Position);
@@ -211,7 +205,6 @@ class ID3DXAnimationController : public IUnknown {
     };
     void Apply();
 
-    ULONG refs_ = 1;
     double ticksPerSecond_;
     double time_ = 0;
     std::vector<Set> sets_;

@@ -11,12 +11,6 @@ ID3DXSkinInfo::ID3DXSkinInfo(DWORD numVertices, DWORD fvf, DWORD numBones)
         D3DXMatrixIdentity(&b.offset);
 }
 
-ULONG ID3DXSkinInfo::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT D3DXCreateSkinInfoFVF(DWORD NumVertices, DWORD FVF, DWORD NumBones,
                               ID3DXSkinInfo **ppSkinInfo) {
     if (!ppSkinInfo) return D3DERR_INVALIDCALL;

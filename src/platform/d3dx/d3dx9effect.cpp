@@ -48,12 +48,6 @@ ID3DXEffect::~ID3DXEffect() {
     device_->Release();
 }
 
-ULONG ID3DXEffect::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 ID3DXEffect::Parameter *ID3DXEffect::Find(D3DXHANDLE h) {
     if (!h) return nullptr;
     for (Parameter &p : params_)

@@ -32,11 +32,8 @@ struct D3DXMACRO {
 class ID3DXInclude;    // includes are not supported; always passed null
 class ID3DXEffectPool; // pools are not supported; always passed null
 
-class ID3DXEffect : public IUnknown {
+class ID3DXEffect : public qm::RefCounted<IUnknown> {
   public:
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override;
-
     HRESULT SetMatrix(D3DXHANDLE h, const D3DXMATRIX *pMatrix);
     HRESULT SetMatrixArray(D3DXHANDLE h, const D3DXMATRIX *pMatrix, UINT Count);
     HRESULT SetVector(D3DXHANDLE h, const D3DXVECTOR4 *pVector);
@@ -79,7 +76,6 @@ class ID3DXEffect : public IUnknown {
     Parameter *Find(D3DXHANDLE h);
     void Upload();
 
-    ULONG refs_ = 1;
     IDirect3DDevice9 *device_;
     std::vector<Parameter> params_;
     std::vector<IDirect3DVertexShader9 *> shaders_;

@@ -106,20 +106,13 @@ struct FtLibrary {
     }
 };
 
-class Font final : public ID3DXFont {
+class Font final : public qm::RefCounted<ID3DXFont> {
   public:
     Font(IDirect3DDevice9 *device, INT height, UINT weight) : device_(device) {
         device_->AddRef();
         D3DXCreateSprite(device_, &sprite_);
         bold_ = weight > FW_NORMAL;
         OpenFace(height);
-    }
-
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT GetDevice(IDirect3DDevice9 **ppDevice) override {
@@ -422,7 +415,6 @@ class Font final : public ID3DXFont {
         sprite->SetTransform(&given);
     }
 
-    ULONG refs_ = 1;
     IDirect3DDevice9 *device_;
     ID3DXSprite *sprite_ = nullptr;
     FtLibrary ft_;

@@ -9,12 +9,6 @@
 #include <map>
 #include <utility>
 
-ULONG ID3DXBuffer::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT D3DXCreateBuffer(DWORD NumBytes, ID3DXBuffer **ppBuffer) {
     if (!ppBuffer) return D3DERR_INVALIDCALL;
     *ppBuffer = new ID3DXBuffer(NumBytes);
@@ -232,12 +226,6 @@ ID3DXMesh::~ID3DXMesh() {
     vb_->Release();
     ib_->Release();
     device_->Release();
-}
-
-ULONG ID3DXMesh::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
 }
 
 uint32_t ID3DXMesh::Index(size_t i) const {

@@ -47,17 +47,14 @@ constexpr UINT MAX_FVF_DECL_SIZE = MAXD3DDECLLENGTH + 1;
 constexpr DWORD UNUSED32 = 0xFFFFFFFF;
 
 // A block of bytes handed out by the library (materials, adjacency, bone combinations).
-class ID3DXBuffer : public IUnknown {
+class ID3DXBuffer : public qm::RefCounted<IUnknown> {
   public:
     explicit ID3DXBuffer(size_t size) : bytes_(size) {}
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override;
     void *GetBufferPointer() { return bytes_.empty() ? nullptr : bytes_.data(); }
     DWORD GetBufferSize() const { return DWORD(bytes_.size()); }
 
   private:
     std::vector<uint8_t> bytes_;
-    ULONG refs_ = 1;
 };
 using LPD3DXBUFFER = ID3DXBuffer *;
 HRESULT D3DXCreateBuffer(DWORD NumBytes, ID3DXBuffer **ppBuffer);
@@ -86,13 +83,11 @@ struct D3DXINTERSECTINFO {
     float Dist;
 };
 
-class ID3DXMesh : public IUnknown {
+class ID3DXMesh : public qm::RefCounted<IUnknown> {
   public:
     ID3DXMesh(IDirect3DDevice9 *device, DWORD options, std::vector<D3DVERTEXELEMENT9> decl,
               IDirect3DVertexBuffer9 *vb, IDirect3DIndexBuffer9 *ib, DWORD numFaces,
               DWORD numVertices);
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override;
 
     // Draws the faces whose attribute is AttribId with the mesh's buffers and format.
     HRESULT DrawSubset(DWORD AttribId);
@@ -145,7 +140,6 @@ class ID3DXMesh : public IUnknown {
   private:
     void BuildRuns();
 
-    ULONG refs_ = 1;
     IDirect3DDevice9 *device_;
     DWORD options_;
     std::vector<D3DVERTEXELEMENT9> decl_; // end marker included

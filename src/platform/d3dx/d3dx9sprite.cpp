@@ -107,18 +107,11 @@ struct QueuedSprite {
     SpriteVertex corner[4]; // top-left, top-right, bottom-left, bottom-right
 };
 
-class Sprite final : public ID3DXSprite {
+class Sprite final : public qm::RefCounted<ID3DXSprite> {
   public:
     explicit Sprite(IDirect3DDevice9 *device) : device_(device) {
         device_->AddRef();
         D3DXMatrixIdentity(&transform_);
-    }
-
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT GetDevice(IDirect3DDevice9 **ppDevice) override {
@@ -286,7 +279,6 @@ class Sprite final : public ID3DXSprite {
         ReleaseAndClear(saved_.indices);
     }
 
-    ULONG refs_ = 1;
     IDirect3DDevice9 *device_;
     D3DXMATRIX transform_;
     bool begun_ = false;

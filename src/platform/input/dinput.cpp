@@ -76,7 +76,7 @@ void ReadController(SDL_GameController *pad, DIJOYSTATE2 &st) {
         SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 10000 ? 0x80 : 0;
 }
 
-class Device final : public IDirectInputDevice8A {
+class Device final : public qm::RefCounted<IDirectInputDevice8A> {
   public:
     explicit Device(uint32_t index) : index_(index) {
         if (index_ != kVirtualIndex) pad_ = SDL_GameControllerOpen(int(index_));
@@ -85,10 +85,6 @@ class Device final : public IDirectInputDevice8A {
         if (pad_) SDL_GameControllerClose(pad_);
     }
     bool Opened() const { return index_ == kVirtualIndex || pad_ != nullptr; }
-    ULONG Release() override {
-        delete this;
-        return 0;
-    }
     HRESULT GetCapabilities(DIDEVCAPS *caps) override {
         if (!caps) return E_INVALIDARG;
         std::memset(caps, 0, sizeof(*caps));
@@ -149,12 +145,8 @@ class Device final : public IDirectInputDevice8A {
     bool acquired_ = false;
 };
 
-class Input final : public IDirectInput8A {
+class Input final : public qm::RefCounted<IDirectInput8A> {
   public:
-    ULONG Release() override {
-        delete this;
-        return 0;
-    }
     HRESULT EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKA cb, LPVOID ref, DWORD) override {
         if (!cb || devType != DI8DEVCLASS_GAMECTRL) return DI_OK;
         std::vector<uint32_t> found;

@@ -4,7 +4,7 @@
 //   6 = left shoulder, 7 = right shoulder, 8 = Start, 9 = Back.
 // The left stick gives lX/lY; the d-pad, when pushed, overrides them at full throw.
 #pragma once
-#include "platform/win/wintypes.h"
+#include "platform/win/com.h"
 
 #include <cstdint>
 
@@ -93,10 +93,8 @@ extern const DIDATAFORMAT c_dfDIJoystick2;
 using LPDIENUMDEVICESCALLBACKA = BOOL (*)(LPCDIDEVICEINSTANCEA, LPVOID);
 using LPDIENUMDEVICEOBJECTSCALLBACKA = BOOL (*)(LPCDIDEVICEOBJECTINSTANCEA, LPVOID);
 
-class IDirectInputDevice8A {
+class IDirectInputDevice8A : public IUnknown {
   public:
-    virtual ~IDirectInputDevice8A() = default;
-    virtual ULONG Release() = 0;
     virtual HRESULT GetCapabilities(DIDEVCAPS *caps) = 0;
     virtual HRESULT SetDataFormat(const DIDATAFORMAT *format) = 0;
     virtual HRESULT SetCooperativeLevel(HWND hwnd, DWORD flags) = 0;
@@ -110,10 +108,8 @@ class IDirectInputDevice8A {
 using LPDIRECTINPUTDEVICE8A = IDirectInputDevice8A *;
 using LPDIRECTINPUTDEVICE8 = IDirectInputDevice8A *;
 
-class IDirectInput8A {
+class IDirectInput8A : public IUnknown {
   public:
-    virtual ~IDirectInput8A() = default;
-    virtual ULONG Release() = 0;
     virtual HRESULT EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKA cb, LPVOID ref,
                                 DWORD flags) = 0;
     virtual HRESULT CreateDevice(REFGUID guid, LPDIRECTINPUTDEVICE8A *device, void *outer) = 0;

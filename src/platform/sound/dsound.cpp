@@ -139,24 +139,13 @@ using qm::sound::Voice;
 // ---- IDirectSoundBuffer8 ----
 
 IDirectSoundBuffer8::~IDirectSoundBuffer8() {
+    // The voice and its samples go before the device they were made on may close.
+    voice_.reset();
+    memory_.reset();
     if (owner_) {
         owner_->primary_ = nullptr;
         owner_->Release();
     }
-}
-
-ULONG IDirectSoundBuffer8::AddRef() {
-    return ++refs_;
-}
-
-ULONG IDirectSoundBuffer8::Release() {
-    ULONG left = --refs_;
-    if (left == 0) {
-        voice_.reset();
-        memory_.reset();
-        delete this;
-    }
-    return left;
 }
 
 HRESULT IDirectSoundBuffer8::QueryInterface(REFIID riid, LPVOID *ppv) {
@@ -352,16 +341,6 @@ HRESULT DirectSoundCreate8(LPCGUID, LPDIRECTSOUND8 *ppDS8, void *) {
 
 IDirectSound8::~IDirectSound8() {
     if (device_) qm::sound::ReleaseDevice();
-}
-
-ULONG IDirectSound8::AddRef() {
-    return ++refs_;
-}
-
-ULONG IDirectSound8::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
 }
 
 HRESULT IDirectSound8::SetCooperativeLevel(HWND, DWORD dwLevel) {

@@ -6,7 +6,7 @@
 // With no audio device every call succeeds as a no-op and no buffer ever reports playing.
 #pragma once
 #include "platform/sound/waveformat.h"
-#include "platform/win/wintypes.h"
+#include "platform/win/com.h"
 
 #include <memory>
 
@@ -78,10 +78,8 @@ struct Voice;
 
 // One secondary (or the primary) buffer. IDirectSoundBuffer and IDirectSoundBuffer8 are the
 // same object here, so QueryInterface for either hands back this buffer.
-class IDirectSoundBuffer8 {
+class IDirectSoundBuffer8 final : public qm::RefCounted<IUnknown> {
   public:
-    ULONG AddRef();
-    ULONG Release();
     HRESULT QueryInterface(REFIID riid, LPVOID *ppv);
 
     HRESULT GetStatus(DWORD *pdwStatus);
@@ -106,10 +104,9 @@ class IDirectSoundBuffer8 {
   private:
     friend class IDirectSound8;
     IDirectSoundBuffer8() = default;
-    ~IDirectSoundBuffer8();
+    ~IDirectSoundBuffer8() override;
     void ApplyGain();
 
-    ULONG refs_ = 1;
     DWORD flags_ = 0;
     bool primary_ = false;
     class IDirectSound8 *owner_ = nullptr; // the device, held by its primary buffer
@@ -124,11 +121,8 @@ using IDirectSoundBuffer = IDirectSoundBuffer8;
 using LPDIRECTSOUNDBUFFER = IDirectSoundBuffer *;
 using LPDIRECTSOUNDBUFFER8 = IDirectSoundBuffer8 *;
 
-class IDirectSound8 {
+class IDirectSound8 final : public qm::RefCounted<IUnknown> {
   public:
-    ULONG AddRef();
-    ULONG Release();
-
     HRESULT SetCooperativeLevel(HWND hwnd, DWORD dwLevel);
     HRESULT CreateSoundBuffer(LPCDSBUFFERDESC pcDSBufferDesc, LPDIRECTSOUNDBUFFER *ppDSBuffer,
                               void *pUnkOuter);
@@ -142,9 +136,8 @@ class IDirectSound8 {
     friend class IDirectSoundBuffer8;
     friend HRESULT DirectSoundCreate8(LPCGUID, IDirectSound8 **, void *);
     IDirectSound8() = default;
-    ~IDirectSound8();
+    ~IDirectSound8() override;
 
-    ULONG refs_ = 1;
     bool device_ = false;
     IDirectSoundBuffer8 *primary_ = nullptr; // the one primary buffer, while someone holds it
 };

@@ -175,9 +175,20 @@ TEST(PaintText, ShippedFontDrawsLatinAndJapaneseAndSurvivesBadBytes) {
     float light = InkArea(RenderText("Quill", st).img);
     st.bold = true;
     EXPECT_GT(InkArea(RenderText("Quill", st).img), light * 1.2f);
-    // A cut sequence and a stray continuation byte must not read past the string.
-    EXPECT_NO_THROW(RenderText(std::string("ab\xE3\x82", 4), st));
-    EXPECT_NO_THROW(RenderText(std::string("\x80\xFF", 2), st));
+    // A cut sequence ends in replacements instead of a code point made from what lies past
+    // the string; a stray continuation byte is one replacement.
+    const struct {
+        std::string bytes;
+        std::vector<uint32_t> want;
+    } decodes[] = {
+        {"ab\xE3\x82", {'a', 'b', 0xFFFD, 0xFFFD}},       {"\x80\xFF", {0xFFFD, 0xFFFD}},
+        {"x\xF0\x9F\x98", {'x', 0xFFFD, 0xFFFD, 0xFFFD}}, {"\xC3", {0xFFFD}},
+        {"\xE3\x82\xA2\xC3\xA9", {0x30A2, 0xE9}},         {"\xF0\x9F\x98\x80", {0x1F600}},
+    };
+    for (const auto &d : decodes)
+        EXPECT_EQ(DecodeUtf8(d.bytes), d.want) << d.bytes;
+    EXPECT_EQ(TextWidth(std::string("ab\xE3\x82", 4), st),
+              TextWidth("ab\xEF\xBF\xBD\xEF\xBF\xBD", st));
     Image img(200, 60);
     DrawTextInBox(img, "A very long caption that cannot fit", 0, 0, 200, 60, st, Rgb(0), 2);
     // Shrunk to fit: nothing left of the box's edge columns.

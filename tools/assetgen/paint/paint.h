@@ -155,6 +155,9 @@ struct TextLayer {
     int baseline = 0;  // baseline row inside img
     float advance = 0; // total pen advance
 };
+// The code points of a UTF-8 string; a byte that does not start a whole sequence within the
+// string (a cut sequence, a stray continuation byte) becomes one U+FFFD.
+std::vector<uint32_t> DecodeUtf8(const std::string &s);
 TextLayer RenderText(const std::string &utf8, const TextStyle &st);
 float TextWidth(const std::string &utf8, const TextStyle &st);
 // Draws text with its baseline at y; x is the left, centre or right edge per align.

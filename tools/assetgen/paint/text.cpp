@@ -44,25 +44,6 @@ FontCache &Cache() {
     return c;
 }
 
-std::vector<uint32_t> DecodeUtf8(const std::string &s) {
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + size_t(n) > s.size()) {
-            out.push_back(0xFFFD); // a stray byte shows as a replacement, never reads past the end
-            ++i;
-            continue;
-        }
-        uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
-        out.push_back(cp);
-        i += size_t(n);
-    }
-    return out;
-}
-
 struct Glyph {
     std::vector<uint8_t> cov;
     int w = 0, h = 0, left = 0, top = 0; // top: rows above the baseline
@@ -108,6 +89,25 @@ float Layout(const std::string &utf8, const TextStyle &st, std::vector<Glyph> *g
 }
 
 } // namespace
+
+std::vector<uint32_t> DecodeUtf8(const std::string &s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + size_t(n) > s.size()) {
+            out.push_back(0xFFFD); // a stray byte shows as a replacement, never reads past the end
+            ++i;
+            continue;
+        }
+        uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+        out.push_back(cp);
+        i += size_t(n);
+    }
+    return out;
+}
 
 float TextWidth(const std::string &utf8, const TextStyle &st) {
     return Layout(utf8, st, nullptr);

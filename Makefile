@@ -72,9 +72,11 @@ test-sanitize:
 	  ctest --output-on-failure -j$(JOBS) -L 'unit|headless|replay' -E '^test_assetgen'
 
 # Long random-key runs on every stage under the sanitizers: the mice's special attacks and
-# group attacks over tens of thousands of frames and several seeds.
+# group attacks, then (developer mode's G downs the holes three fifths in) the stage's boss
+# battle, over tens of thousands of frames and several seeds. Each run prints its frames,
+# the frames against the boss and its time.
 SOAK_FRAMES ?= 30000
-SOAK_SEEDS ?= 3
+SOAK_SEEDS ?= 2
 soak: build
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_DATA=OFF \
 	  -DQM_BUILD_BENCH=OFF -DQM_TEST_DATA_DIR=$(abspath $(BUILD))

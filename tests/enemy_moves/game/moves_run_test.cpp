@@ -1,13 +1,16 @@
 // Whole-game runs with random keys on every stage: the mice use all their special attacks in
-// ordinary play, groups of three keep forming to the end, and the run ends cleanly. The runs
+// ordinary play and groups of three keep forming; three fifths into the run developer mode's G
+// downs the holes and the stage's boss fights out the rest; the run ends cleanly. The runs
 // here are short; `make soak` runs the same program for tens of thousands of frames on several
-// seeds (QM_SOAK_FRAMES, QM_SOAK_SEEDS).
+// seeds (QM_SOAK_FRAMES, QM_SOAK_SEEDS) under the sanitizers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -48,6 +51,8 @@ struct Tally {
     long lastGroupFrame = -1;
     long stageFrames = 0;
     long lastFrame = -1;
+    long firstFight = -1; // the first stage frame with the boss fighting (battle state 3 up)
+    long fightFrames = 0;
 };
 
 // Sums the per-stage counters of the trace over the whole run (they restart at each load).
@@ -72,32 +77,51 @@ Tally ReadTrace(const fs::path &p) {
             if (i == 6 && d > 0) t.lastGroupFrame = frame;
             prev[i] = c[i];
         }
-        if (scene >= 1 && scene <= 3) ++t.stageFrames;
+        if (scene >= 1 && scene <= 3) {
+            ++t.stageFrames;
+            size_t b = line.find(" boss=");
+            if (b != std::string::npos && std::atoi(line.c_str() + b + 6) >= 3) {
+                if (t.firstFight < 0) t.firstFight = frame;
+                ++t.fightFrames;
+            }
+        }
     }
     return t;
 }
 
 class SpecialsRun : public ::testing::TestWithParam<int> {};
 
-TEST_P(SpecialsRun, EveryKindAttacksAndGroupsKeepFormingToTheEnd) {
+TEST_P(SpecialsRun, EveryKindAttacksGroupsKeepFormingAndTheBossFightsOn) {
     const int stage = GetParam();
     const int frames = EnvInt("QM_SOAK_FRAMES", 6000);
     const int seeds = EnvInt("QM_SOAK_SEEDS", 1);
+    const int gAt = frames * 3 / 5;
     for (int s = 1; s <= seeds; ++s) {
         SCOPED_TRACE("stage " + std::to_string(stage) + " seed " + std::to_string(s));
         fs::path dir =
             fs::temp_directory_path() / ("qm_specials_" + std::to_string(stage) + "_" +
                                          std::to_string(s) + "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
-        fs::create_directories(dir);
-        { std::ofstream(dir / "keys.txt") << RandomKeys(unsigned(stage * 100 + s), frames); }
-        std::string cmd = "XDG_DATA_HOME='" + (dir / "save").string() +
+        fs::create_directories(dir / "save" / "quillmoor");
+        {
+            // Developer mode in the configuration file (window, game mode 2), for the G key.
+            const char config[4] = {0, 0, 2, 0};
+            std::ofstream(dir / "save" / "quillmoor" / "config.dat", std::ios::binary)
+                .write(config, 4);
+            std::ofstream(dir / "keys.txt")
+                << RandomKeys(unsigned(stage * 100 + s), frames) << gAt << "-" << gAt + 9 << " g\n";
+        }
+        // No sound device, so the alarm before the battle lasts the same frames everywhere.
+        std::string cmd = "ALSOFT_DRIVERS=none XDG_DATA_HOME='" + (dir / "save").string() +
                           "' '" QM_GAME_EXE "' --headless --data '" QM_DATA_DIR "' --seed " +
                           std::to_string(s) + " --stage " + std::to_string(stage) + " --frames " +
                           std::to_string(frames) + " --input '" + (dir / "keys.txt").string() +
                           "' --trace '" + (dir / "trace.txt").string() + "' > '" +
                           (dir / "log.txt").string() + "' 2>&1";
+        const auto start = std::chrono::steady_clock::now();
         int status = std::system(cmd.c_str());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_TRUE(WIFEXITED(status));
         std::ifstream log(dir / "log.txt");
         std::stringstream logText;
@@ -105,6 +129,9 @@ TEST_P(SpecialsRun, EveryKindAttacksAndGroupsKeepFormingToTheEnd) {
         ASSERT_EQ(WEXITSTATUS(status), 0) << logText.str();
 
         Tally t = ReadTrace(dir / "trace.txt");
+        std::cout << "[ soak     ] stage " << stage << " seed " << s << ": " << t.lastFrame + 1
+                  << " frames (" << t.stageFrames << " on the stage, " << t.fightFrames
+                  << " of them against the boss) in " << int(seconds) << " s" << std::endl;
         EXPECT_EQ(t.lastFrame, frames - 1);
         ASSERT_GT(t.stageFrames, frames / 2);
         const char *names[7] = {"tackles", "lobbed shells", "flat shells", "sound rings",
@@ -113,8 +140,11 @@ TEST_P(SpecialsRun, EveryKindAttacksAndGroupsKeepFormingToTheEnd) {
             if (i == 4 && stage == 1) continue; // guitar mice come from stage 2 on
             EXPECT_GT(t.counts[i], 0) << names[i];
         }
-        // A group formed in the last third of the run: the feature never locked up.
-        EXPECT_GT(t.lastGroupFrame, long(frames) * 2 / 3);
+        // A group formed in the last third of the time before G: the feature never locked up.
+        EXPECT_GT(t.lastGroupFrame, long(gAt) * 2 / 3);
+        // The boss came once the holes were gone and fought on: a tenth of the run at least.
+        EXPECT_GE(t.firstFight, gAt);
+        EXPECT_GT(t.fightFrames, long(frames) / 10);
         if (!HasFailure()) fs::remove_all(dir);
     }
 }

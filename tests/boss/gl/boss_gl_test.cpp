@@ -108,6 +108,18 @@ class BossGl : public ::testing::Test {
         return n;
     }
 
+    // Pixels of a rectangle whose colour passes `is`.
+    template <typename Is>
+    static int Count(const std::vector<uint8_t> &rgba, int x0, int y0, int x1, int y1, Is is) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                uint32_t p = Pixel(rgba, x, y);
+                n += is(int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)) ? 1 : 0;
+            }
+        return n;
+    }
+
     // Orange-yellow pixels, as fire adds them.
     static int Fiery(const std::vector<uint8_t> &rgba) {
         int n = 0;
@@ -160,7 +172,19 @@ TEST_F(BossGl, the_landing_ring_spreads_on_the_ground) {
     Run(12);
     ASSERT_EQ(Boss1.bType, 1);
     auto shot = Shoot("boss1_landing_ring", 50.0f, 30.0f);
-    EXPECT_GT(Painted(shot, 0, 0, 640, 480), 30000);
+    // Seen from 30 up and 50 back, the blue ring lies on the ground around the boss: its far
+    // rim crosses the middle of the picture from side to side and shows nowhere else; the
+    // white flash of the landing covers the ground on both sides in front; nothing of either
+    // rises into the sky above the rim.
+    auto blue = [](int r, int, int b) { return b - r > 100 && b > 180; };
+    auto white = [](int r, int g, int b) { return r > 150 && g > 150 && b > 180; };
+    EXPECT_GT(Count(shot, 0, 140, 320, 260, blue), 800) << "the far rim, left half";
+    EXPECT_GT(Count(shot, 320, 140, 640, 260, blue), 800) << "the far rim, right half";
+    EXPECT_LT(Count(shot, 0, 260, 640, 480, blue) + Count(shot, 0, 0, 640, 140, blue), 50);
+    EXPECT_GT(Count(shot, 0, 320, 220, 480, white), 10000) << "the flash, left";
+    EXPECT_GT(Count(shot, 420, 320, 640, 480, white), 10000) << "the flash, right";
+    EXPECT_LT(Painted(shot, 0, 0, 640, 130), 50) << "above the rim is sky";
+    EXPECT_GT(Painted(shot, 260, 190, 380, 290), 4000) << "the boss in the middle";
 }
 
 TEST_F(BossGl, arms_out_for_the_spin_and_the_windmill) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,12 +52,13 @@ class Screens : public ::testing::Test {
     // Runs the game for `frames` frames with the keys and saves the given frames; the shots
     // are named <test>_<tag>_<frame>.png.
     std::vector<Shot> Play(const std::string &keys, int frames, const std::vector<int> &shots,
-                           const std::string &tag = "") {
+                           const std::string &tag = "", const std::string &options = "--seed 3") {
         fs::path script = home_ / "keys.txt";
         std::ofstream(script) << keys;
         std::string cmd = "XDG_DATA_HOME='" + home_.string() + "' LIBGL_ALWAYS_SOFTWARE=1 '" +
-                          QM_GAME_EXE "' --unpaced --seed 3 --data '" QM_DATA_DIR "' --frames " +
-                          std::to_string(frames) + " --input '" + script.string() + "'";
+                          QM_GAME_EXE "' --unpaced " + options +
+                          " --data '" QM_DATA_DIR "' --frames " + std::to_string(frames) +
+                          " --input '" + script.string() + "'";
         std::vector<fs::path> paths;
         for (int f : shots) {
             paths.push_back(
@@ -147,6 +149,24 @@ TEST_F(Screens, loading_and_end_screens) {
     EXPECT_GT(Differing(s[0], s[1], 0, 0, 640, 480), 10000) << "loading picture, then the stage";
     // The pause text "ブーストボタン：タイトルに戻る" from (350, 450).
     EXPECT_GT(White(s[2], 350, 450, 600, 468), 40);
+
+    // The recorded stage-2 fight (developer mode, from stage 2): the boss falls, and the
+    // stage-clear screen fades in from frame 1845 until 1973, the one frame it stands clear
+    // before attack leaves it.
+    PutSave("config.dat", {0, 0, 2, 0});
+    std::ifstream in(fs::path(QM_SOURCE_DIR) / "tests/boss/game/data/stage_two_end.keys");
+    std::stringstream keys;
+    keys << in.rdbuf();
+    auto c = Play(keys.str(), 1974, {1840, 1904, 1973}, "stage_clear", "--seed 1 --stage 2");
+    if (::testing::Test::HasFailure()) return;
+    EXPECT_GT(Differing(c[0], c[2], 0, 0, 640, 440), 100000) << "the stage gave way to a picture";
+    // Half-way through the fade the picture is darker than when it stands clear.
+    EXPECT_GT(Differing(c[1], c[2], 0, 0, 640, 440), 100000);
+    // "攻撃ボタン：次のステージへ  ブーストボタン：タイトルへ戻る" from (150, 450), over the
+    // fade too.
+    EXPECT_GT(White(c[2], 150, 450, 600, 468), 150);
+    EXPECT_GT(White(c[1], 150, 450, 600, 468), 150);
+    EXPECT_LT(White(c[0], 150, 450, 600, 468), 40) << "no help text on the stage";
 }
 
 } // namespace

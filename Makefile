@@ -113,5 +113,11 @@ uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(abspath $(BUILD))/install_manifest.txt \
 	  -P cmake/uninstall.cmake
 
+# The README's and the metadata's pictures (docs/*.png), made by the game's own --shot from
+# the recorded key scripts listed in docs/shots/shots.txt. SCALE=2 makes them at 1280 x 960.
+SCALE ?= 1
+screenshots: build
+	docs/shots/make.sh $(BUILD) $(SCALE)
+
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

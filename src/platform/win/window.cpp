@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,9 +28,16 @@ void SdlLogLine(void *, int, SDL_LogPriority, const char *message) {
     std::fprintf(stderr, "quillmoor: SDL: %s\n", message);
 }
 
+// The name the desktop knows the game by (its menu entry and metadata): given to the window
+// as its class (X11) and application id (Wayland), so the running game shows the menu
+// entry's name and icon. A value the player set is kept.
+constexpr const char *kDesktopId = "org.quillmoor.Quillmoor";
+
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     SDL_LogSetOutputFunction(SdlLogLine, nullptr);
+    setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
     // Closing the window asks the game first (WM_CLOSE); it must not end the program by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

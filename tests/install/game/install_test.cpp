@@ -94,19 +94,21 @@ TEST_F(Install, StagedInstallRunsFromAnywhereValidatesAndUninstallsExactly) {
     }
 
     // The installed program, started from a folder of its own, finds its Data and writes
-    // the player's settings; the only line on stderr may be the missing sound card.
+    // the player's settings. Its sound card is one that does not exist: of all that ALSA and
+    // OpenAL Soft would say about it, only the game's one line is left.
     const fs::path run = dir_ / "elsewhere";
     fs::create_directories(run);
-    const std::string env = "XDG_DATA_HOME='" + (dir_ / "data").string() + "' XDG_CONFIG_HOME='" +
+    const std::string env = "env -u ALSOFT_LOGLEVEL ALSOFT_DRIVERS=alsa ALSA_CARD=QmNoSuchCard "
+                            "XDG_DATA_HOME='" +
+                            (dir_ / "data").string() + "' XDG_CONFIG_HOME='" +
                             (dir_ / "config").string() + "' ";
     ASSERT_EQ(Shell("cd '" + run.string() + "' && " + env + "'" +
                     (prefix_ / "bin/quillmoor").string() +
                     "' --headless --frames 90 --trace trace.txt 2> stderr.txt"),
               0)
         << Read(run / "stderr.txt");
-    std::istringstream err(Read(run / "stderr.txt"));
-    for (std::string line; std::getline(err, line);)
-        EXPECT_EQ(line, "quillmoor: no audio device could be opened; sound is off");
+    EXPECT_EQ(Read(run / "stderr.txt"),
+              "quillmoor: no audio device could be opened; sound is off\n");
     const std::string trace = Read(run / "trace.txt");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 90);
     EXPECT_TRUE(fs::is_regular_file(dir_ / "config/quillmoor/settings.ini"));

@@ -3,7 +3,7 @@
 
 #include "effects/power.h"
 #include "frontend/scene.h"
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 #include "player/motion.h"
 
 using namespace herotest;

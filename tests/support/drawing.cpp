@@ -157,12 +157,22 @@ std::ostream &operator<<(std::ostream &o, const Rgb &c) {
            << "got " << a << ", want (" << r << ", " << g << ", " << b << ") within " << tol;
 }
 
+Picture LoadPicture(const std::filesystem::path &png) {
+    Picture pic;
+    int n = 0;
+    unsigned char *p = stbi_load(png.string().c_str(), &pic.w, &pic.h, &n, 4);
+    if (p)
+        pic.rgba.assign(p, p + size_t(pic.w) * size_t(pic.h) * 4);
+    else
+        pic.w = pic.h = 0;
+    stbi_image_free(p);
+    return pic;
+}
+
 Shot LoadShot(const std::filesystem::path &png) {
     Shot s;
-    int w = 0, h = 0, n = 0;
-    unsigned char *p = stbi_load(png.string().c_str(), &w, &h, &n, 4);
-    if (p && w == 640 && h == 480) s.rgba.assign(p, p + size_t(640) * 480 * 4);
-    stbi_image_free(p);
+    Picture pic = LoadPicture(png);
+    if (pic.w == 640 && pic.h == 480) s.rgba = std::move(pic.rgba);
     return s;
 }
 

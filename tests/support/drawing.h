@@ -93,6 +93,15 @@ struct Shot {
     }
 };
 Shot LoadShot(const std::filesystem::path &png);
+
+// A saved picture of any size (the finer render scales save larger shots); 0 x 0 when it
+// could not be read.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t *At(int x, int y) const { return &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4]; }
+};
+Picture LoadPicture(const std::filesystem::path &png);
 // The back buffer of the GL device as it stands.
 Shot ReadBackBuffer();
 

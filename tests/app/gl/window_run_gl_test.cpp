@@ -35,25 +35,12 @@ TEST(WindowRun, PresentsFramesAndSavesTheBackBuffer) {
 
 namespace {
 
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-    const unsigned char *At(int x, int y) const { return &rgba[(size_t(y) * w + x) * 4]; }
-};
-
-Shot LoadShot(const fs::path &p) {
-    Shot s;
-    int n = 0;
-    unsigned char *px = stbi_load(p.string().c_str(), &s.w, &s.h, &n, 4);
-    if (px) s.rgba.assign(px, px + size_t(s.w) * s.h * 4);
-    stbi_image_free(px);
-    return s;
-}
+using drawtest::Picture;
 
 // Mean of the largest channel difference over a box of game pixels, the finer shot averaged
 // down by k first and read (dx, dy) game pixels away.
-double MeanDifference(const Shot &base, const Shot &fine, int k, int x0, int y0, int x1, int y1,
-                      int dx = 0, int dy = 0) {
+double MeanDifference(const Picture &base, const Picture &fine, int k, int x0, int y0, int x1,
+                      int y1, int dx = 0, int dy = 0) {
     double total = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -73,7 +60,8 @@ double MeanDifference(const Shot &base, const Shot &fine, int k, int x0, int y0,
 // Where the finer shot matches a box of the game-sized one best, within a pixel each way:
 // (0, 0) when the box's picture sits where it did. Linear magnification softens the finer
 // picture a little, which moves no match.
-std::pair<int, int> BestOffset(const Shot &base, const Shot &fine, int x0, int y0, int x1, int y1) {
+std::pair<int, int> BestOffset(const Picture &base, const Picture &fine, int x0, int y0, int x1,
+                               int y1) {
     std::pair<int, int> best{0, 0};
     double bestDiff = 1e9;
     for (int dy = -1; dy <= 1; ++dy)
@@ -93,7 +81,7 @@ TEST(WindowRun, RenderScaleTwoIsTheSameGameFiner) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "start.txt") << "30 attack\n";
-    Shot title[2], stage[2];
+    Picture title[2], stage[2];
     for (int k : {1, 2}) {
         const std::string tag = std::to_string(k);
         std::string cmd = "cd '" + dir.string() + "' && XDG_DATA_HOME=home" + tag +
@@ -103,8 +91,8 @@ TEST(WindowRun, RenderScaleTwoIsTheSameGameFiner) {
                           ".png > log" + tag + ".txt 2>&1";
         int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << dir;
-        title[k - 1] = LoadShot(dir / ("title" + tag + ".png"));
-        stage[k - 1] = LoadShot(dir / ("stage" + tag + ".png"));
+        title[k - 1] = drawtest::LoadPicture(dir / ("title" + tag + ".png"));
+        stage[k - 1] = drawtest::LoadPicture(dir / ("stage" + tag + ".png"));
         ASSERT_EQ(title[k - 1].w, 640 * k);
         ASSERT_EQ(stage[k - 1].h, 480 * k);
     }

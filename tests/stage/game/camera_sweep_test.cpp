@@ -6,7 +6,7 @@
 // The game's trace gives the hero and the eye of every frame. The check loads the stage's
 // meshes itself and asks each of them, whole and with no range test, whether its surface cuts
 // the line from the hero to the eye.
-#include "gfx/drawing_fixture.h"
+#include "support/drawing.h"
 
 #include "core/globals.h"
 #include "stage/map.h"

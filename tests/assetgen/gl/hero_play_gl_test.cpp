@@ -76,7 +76,9 @@ TEST(HeroPlay, the_tuna_charges_and_fires_its_laser) {
     ASSERT_EQ(shots.size(), 2u);
     if (!shots[0].ok() || !shots[1].ok()) return;
     EXPECT_GT(Dominant(shots[0], 0, 0, 640, 400, 1, 60), 30) << "green charge particles";
-    // The laser's rays are a light, glowing blue that nothing else on the yard shows.
-    EXPECT_LT(Glow(shots[0], 0, 150, 640, 420), 100);
-    EXPECT_GT(Glow(shots[1], 0, 150, 640, 420), 3000) << "the laser";
+    // The laser's rays are a light, glowing blue; before the shot only the jacket's highlights
+    // show it (the hero starts with his back to the fence, so the camera stands close).
+    const int before = Glow(shots[0], 0, 150, 640, 420);
+    EXPECT_LT(before, 1000);
+    EXPECT_GT(Glow(shots[1], 0, 150, 640, 420) - before, 3000) << "the laser";
 }

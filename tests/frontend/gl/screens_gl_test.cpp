@@ -166,7 +166,8 @@ TEST_F(Screens, loading_and_end_screens) {
     // fade too.
     EXPECT_GT(White(c[2], 150, 450, 600, 468), 150);
     EXPECT_GT(White(c[1], 150, 450, 600, 468), 150);
-    EXPECT_LT(White(c[0], 150, 450, 600, 468), 40) << "no help text on the stage";
+    // Developer mode counts frames per second from x = 540 on the stage.
+    EXPECT_LT(White(c[0], 150, 450, 530, 468), 40) << "no help text on the stage";
 }
 
 } // namespace

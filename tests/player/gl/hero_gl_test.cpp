@@ -58,16 +58,17 @@ bool Grass(Rgb c) {
     return c.g > c.r + 40 && c.g > c.b + 40;
 }
 
-// He stands in the middle of the lower screen: his blue shirt between the grass, brown
-// boots below it.
+// He stands in the middle of the lower screen: his blue shirt between the grass, his red
+// headband above it. He starts with his back to the yard's fence, so the camera stands close.
 TEST_F(HeroGl, StandingHeroFacesAwayFromTheCamera) {
     Shot s = Load("stand");
     ASSERT_TRUE(s.ok());
     EXPECT_GT(s.Count(280, 280, 360, 340, Shirt), 1500);
     EXPECT_EQ(s.Count(300, 290, 340, 320, Grass), 0);
     EXPECT_GT(s.Count(420, 300, 500, 380, Grass), 5000) << "grass beside him";
-    EXPECT_GT(s.Count(290, 420, 350, 450, [](Rgb c) { return c.r > c.g + 20 && c.g > c.b; }), 200)
-        << "boots";
+    EXPECT_GT(s.Count(260, 190, 380, 230, [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; }),
+              200)
+        << "headband";
 }
 
 // Mid-slash the trails brighten the air either side of him where only grass was.
@@ -75,8 +76,8 @@ TEST_F(HeroGl, KnifeSlashLeavesBrightTrails) {
     Shot stand = Load("stand"), knife = Load("knife");
     ASSERT_TRUE(knife.ok());
     auto bright = [](Rgb c) { return c.r + c.g + c.b > 500; };
-    EXPECT_GT(knife.Count(260, 200, 380, 400, bright),
-              stand.Count(260, 200, 380, 400, bright) + 300);
+    EXPECT_GT(knife.Count(100, 180, 540, 400, bright),
+              stand.Count(100, 180, 540, 400, bright) + 3000);
 }
 
 // Boosting, the cyan trail streams behind him.

@@ -12,6 +12,9 @@
 #include "player/jiki.h"
 #include "stage/camera.h"
 
+#include <string>
+#include <string_view>
+
 int16_t PlayedStage = 0;
 int16_t GameOverFlg = -1;
 int16_t PlayedStageSc = 0;
@@ -19,9 +22,26 @@ int16_t StClearFlg = -1;
 
 namespace {
 
-void DrawHelp(const char *text) {
-    RECT rc = {150, 450, 150, 450};
+constexpr const char *kStageClearHelp =
+    "攻撃ボタン：次のステージへ  ブーストボタン：タイトルへ戻る";
+constexpr const char *kEndingHelp =
+    "　　　　　　　　　　　　                 　　ブーストボタン：タイトルへ戻る";
+
+void DrawHelp(const char *text, LONG x = 150) {
+    RECT rc = {x, 450, x, 450};
     GetFont()->DrawTextA(nullptr, text, -1, &rc, DT_NOCLIP, 0xFFFFFFFF);
+}
+
+// The ending's help is padded so that its boost help stands where it stands on the stage-clear
+// screen. The padding's width depends on the font's spaces (with ours it pushed the words off
+// the right edge), so the words are drawn where the stage-clear screen draws them instead.
+void DrawEndingHelp() {
+    const std::string_view clear = kStageClearHelp, ending = kEndingHelp;
+    const std::string_view boost = ending.substr(ending.find("ブースト"));
+    const std::string lead(clear.substr(0, clear.find(boost)));
+    RECT rc = {150, 450, 150, 450};
+    GetFont()->DrawTextA(nullptr, lead.c_str(), -1, &rc, DT_CALCRECT | DT_NOCLIP, 0xFFFFFFFF);
+    DrawHelp(std::string(boost).c_str(), rc.right);
 }
 
 } // namespace
@@ -112,9 +132,9 @@ void StageClearRender() {
     RenderingTex();
     if (UseFade) DrawFade();
     if (NowPlaying == 11)
-        DrawHelp("攻撃ボタン：次のステージへ  ブーストボタン：タイトルへ戻る");
+        DrawHelp(kStageClearHelp);
     else
-        DrawHelp("　　　　　　　　　　　　                 　　ブーストボタン：タイトルへ戻る");
+        DrawEndingHelp();
 }
 
 void StageClearCheck() {

@@ -141,8 +141,25 @@ TEST_F(EndScreensGl, end_screens_show_their_picture_and_key_help) {
     for (size_t i = 1; i < shots.size(); ++i)
         EXPECT_GT(Differing(shots[i - 1], shots[i], 0, 0, 640, 440), 10000)
             << "each screen has its own picture: " << cases[i].name;
-    // The ending's help stands where the boost help stands on the other screens.
-    EXPECT_LT(White(shots[3], 150, 450, 380, 468), 5);
+    // The ending's help stands where the boost help stands on the stage-clear screen (within
+    // a pixel of rounding), whole on the screen.
+    EXPECT_LT(White(shots[3], 150, 450, 330, 468), 5);
+    auto columns = [&](const std::vector<uint8_t> &s) {
+        std::vector<int> lit;
+        for (int x = 150; x < 640; ++x)
+            if (White(s, x, 450, x + 1, 468) > 0) lit.push_back(x);
+        return lit;
+    };
+    const std::vector<int> clear = columns(shots[2]), ending = columns(shots[3]);
+    ASSERT_FALSE(ending.empty());
+    // The stage-clear help's boost part starts after the widest gap between its words.
+    int boostStart = clear.front(), widestGap = 0;
+    for (size_t i = 1; i < clear.size(); ++i)
+        if (clear[i] - clear[i - 1] > widestGap)
+            widestGap = clear[i] - clear[i - 1], boostStart = clear[i];
+    EXPECT_NEAR(ending.front(), boostStart, 1);
+    EXPECT_NEAR(ending.back(), clear.back(), 1);
+    EXPECT_LT(ending.back(), 630) << "the words end inside the screen";
 }
 
 } // namespace

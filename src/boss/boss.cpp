@@ -16,6 +16,7 @@
 #include "math/gmath.h"
 #include "math/matrix.h"
 #include "math/steering.h"
+#include "player/attack.h"
 #include "player/jet.h"
 #include "stage/camera.h"
 
@@ -401,21 +402,14 @@ void SetBossMotionMatrix(_OBJS *o, float yf, float xf, float zf, D3DXMATRIX muPo
 
 short Boss_Hit(D3DXVECTOR3 vBoss, D3DXVECTOR3 vHero, short *Attacked, short *HP, float fReach,
                short sLevel1, short sLevel2, short *weaponHits) {
-    short hits = GetWeaponHits(vBoss, 4.0f);
-    if (weaponHits) *weaponHits = hits;
-    if (*Attacked == 0 && hits == 0) return 0;
-    short damage = short(float(*Attacked) * 0.1f + float(hits) * 0.3f);
-    D3DXVECTOR3 point = vBoss;
-    float dist;
-    if (*Attacked != 0) {
-        point = GetAttackedPoint(vHero, Attacked);
-        dist = GetLen(point, vBoss);
-    } else {
-        dist = GetLen(vHero, vBoss);
-    }
-    if (!(dist < float(*Attacked) * fReach) && hits == 0) return 0;
-    *HP = short(*HP - damage);
-    Clash_Init(point, *Attacked);
+    attack::Target target{4.0f, fReach};
+    target.boss = true;
+    const attack::Strike s = attack::Struck(vHero, *Attacked, vBoss, target);
+    if (weaponHits) *weaponHits = s.thrown;
+    *Attacked = s.reach;
+    if (!s.hit) return 0;
+    *HP = short(*HP - s.damage);
+    Clash_Init(s.point, s.reach);
     if (bLEVEL < 2) {
         if (*HP < sLevel2)
             bLEVEL = 2;

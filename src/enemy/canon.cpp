@@ -15,6 +15,7 @@
 #include "math/gmath.h"
 #include "math/matrix.h"
 #include "math/steering.h"
+#include "player/attack.h"
 
 CANON Canon[5];
 CANON LCanon[5];
@@ -28,9 +29,8 @@ constexpr int16_t kLastFrame = 14;
 
 // The hero's swing, kunai or laser reaches a shell at vPos.
 bool Struck(D3DXVECTOR3 vPos, D3DXVECTOR3 TargetPos, int16_t Attacked) {
-    short reach = Attacked;
-    D3DXVECTOR3 point = GetAttackedPoint(TargetPos, &reach);
-    return GetLen(point, vPos) < 2.0f * float(reach) || GetWeaponHits(vPos, 1.0f) != 0;
+    return attack::Struck(TargetPos, Attacked, vPos, {1.0f, 2.0f, attack::Thrown::IfSwingMisses})
+        .hit;
 }
 
 void Clear(CANON &c) {

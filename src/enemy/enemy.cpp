@@ -17,9 +17,8 @@
 #include "math/gmath.h"
 #include "math/matrix.h"
 #include "math/steering.h"
+#include "player/attack.h"
 #include "player/jet.h"
-#include "player/kunai.h"
-#include "player/laser.h"
 #include "stage/battery.h"
 #include "stage/map.h"
 #include "stage/sky.h"
@@ -412,28 +411,25 @@ void HurtHero(_Enemy *En, float d, D3DXVECTOR3 vTarget, int16_t *Dam) {
 
 void TakeHits(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, float d, int32_t *KO_Count,
               int16_t *cry) {
-    int16_t w = 0;
-    if (d < 50.0f) w = int16_t(w + HitKunai(En->vPos, 1.0f));
-    if (HitLaser(En->vPos, 1.0f)) w = int16_t(w + 5);
-    int16_t a = Attacked;
-    // A thrown knife or the beam hits with reach 1 while the hero does not swing.
-    if (w > 0 && a == 0) a = 1;
-    if (a == 0 || En->Type > 13) return;
+    // Kunai are looked for only near the hero. A thrown knife or the beam hits with reach 1
+    // while the hero does not swing.
+    attack::Target target{1.0f, 2.0f};
+    target.kunai = d < 50.0f;
+    target.thrownReach = 1;
+    const attack::Strike s = attack::Struck(vTarget, Attacked, En->vPos, target);
+    if ((Attacked == 0 && s.thrown == 0) || En->Type > 13) return;
 
-    int16_t dmg = int16_t(a / 10);
-    D3DXVECTOR3 point = GetAttackedPoint(vTarget, &a);
-    int16_t R = a;
-    float e = GetLen(point, En->vPos);
-    if (e < 6.0f * R && std::rand() % 5 == 0 && En->Type < 3 && !Climbing(En)) {
+    const int16_t R = s.reach;
+    if (s.dist < 6.0f * R && std::rand() % 5 == 0 && En->Type < 3 && !Climbing(En)) {
         En->Type = 10; // rolls aside unhurt
         En->AcLock = int16_t(std::rand() % 2);
         En->Action = 0;
         En->wRot = 0.0f;
         return;
     }
-    if (!(e < 2.0f * R || w > 0)) return;
+    if (!s.hit) return;
 
-    En->HP = int16_t(En->HP - (dmg + w));
+    En->HP = int16_t(En->HP - s.damage);
     // A gathering mouse gives up its own place in the forming group, and only that.
     if (En->Type == 11) ExAtRelease(int16_t(En - ::En));
     // Knocked out of a tower, the mouse falls to the floor, not to its place in the tower.

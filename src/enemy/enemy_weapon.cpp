@@ -6,6 +6,7 @@
 #include "math/gmath.h"
 #include "math/matrix.h"
 #include "math/steering.h"
+#include "player/attack.h"
 #include "player/jet.h"
 #include "stage/camera.h"
 #include "stage/map.h"
@@ -465,9 +466,10 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
     // 11. Shooting down a missile or a bullet counts as a knock-out.
     if (IsMissile(En->Type) || En->Type == 28) {
         D3DXVECTOR3 at = En->Type == 28 ? Translation(En->mPos) : En->vPos;
-        bool hit =
-            (Attacked != 0 && d < 3.0f * float(Attacked % 10)) || GetWeaponHits(at, 1.0f) != 0;
-        if (hit) {
+        // The swing is measured from the hero himself; kunai are spared when it lands.
+        attack::Target target{1.0f, 3.0f, attack::Thrown::IfSwingMisses};
+        target.fromHero = true;
+        if (attack::Struck(vPos, Attacked, at, target).hit) {
             if (En->Type == 28) {
                 if (at.y < En->G_Height) at.y = En->G_Height;
                 En->vPos = at;

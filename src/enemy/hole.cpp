@@ -6,6 +6,7 @@
 #include "gfx/texture.h"
 #include "math/matrix.h"
 #include "math/steering.h"
+#include "player/attack.h"
 #include "platform/win/winapi.h"
 
 #include <cstdlib>
@@ -98,7 +99,6 @@ void CheckHole(D3DXVECTOR3 vPos, int16_t Attack) {
     int16_t dam = 0;
     for (int i = 0; i < HoleNum; ++i) {
         HOLE &h = Hole[i];
-        int16_t a = Attack;
         if (h.Flg == 1) {
             if (GameMode == 2 && (GetAsyncKeyState(71) & 0x8000)) {
                 h.HP = 0;
@@ -112,18 +112,14 @@ void CheckHole(D3DXVECTOR3 vPos, int16_t Attack) {
             } else {
                 h.Alpha = 0;
             }
-            int16_t w = GetWeaponHits(h.vPos, 4.0f);
-            if (a != 0 || w != 0) {
-                int16_t dmg = int16_t(int16_t(float(a) * 0.1f) + w);
-                D3DXVECTOR3 point = GetAttackedPoint(vPos, &a);
-                if (GetLen(point, h.vPos) < 4.0f * float(a) || w != 0) {
-                    h.HP = int16_t(h.HP - dmg);
-                    if (h.HP <= 0) {
-                        h.HP = 0;
-                        h.Flg = 2;
-                    }
-                    dam = 1;
+            const attack::Strike s = attack::Struck(vPos, Attack, h.vPos, {4.0f, 4.0f});
+            if (s.hit) {
+                h.HP = int16_t(h.HP - s.damage);
+                if (h.HP <= 0) {
+                    h.HP = 0;
+                    h.Flg = 2;
                 }
+                dam = 1;
             }
         } else if (h.Flg == 2) {
             h.Alpha = int16_t(h.Alpha - 2);

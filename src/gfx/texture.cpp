@@ -1,10 +1,7 @@
-// The damage tint of the hero's materials and the attack point.
+// The damage tint of the hero's materials.
 #include "gfx/texture.h"
 
 #include "core/device.h"
-#include "math/gmath.h"
-#include "player/kunai.h"
-#include "player/laser.h"
 #include "platform/d3dx/d3dx9tex.h"
 
 #include <algorithm>
@@ -12,7 +9,6 @@
 int16_t sDammed = 0;
 D3DXCOLOR DefColor;
 D3DXCOLOR DefAmb;
-float AtRot = 0.0f;
 
 void SetDammaged(short Dam) {
     sDammed = Dam;
@@ -38,20 +34,4 @@ void SetDefMat(D3DMATERIAL9 *Mat) {
     if (sDammed == 0) return;
     Mat->Diffuse = DefColor;
     Mat->Ambient = DefAmb;
-}
-
-void SetAttackRot(float fRot) {
-    AtRot = fRot;
-}
-
-D3DXVECTOR3 GetAttackedPoint(D3DXVECTOR3 vPoint, short *Attack) {
-    *Attack = short(*Attack % 10);
-    const float r = float(*Attack);
-    const float rad = AtRot * gm::DegToRad;
-    return vPoint + D3DXVECTOR3(r * gm::sinf(rad), 0.0f, r * gm::cosf(rad));
-}
-short GetWeaponHits(D3DXVECTOR3 vPos, float fSize) {
-    short w = short(HitKunai(vPos, fSize));
-    if (HitLaser(vPos, fSize)) w = short(w + 5);
-    return w;
 }

@@ -1,5 +1,5 @@
-// The billboard vertex, the red damage tint of the hero's materials, and the hero's attack
-// point that every damageable thing tests against. Texture loading itself sits in core/.
+// The billboard vertex and the red damage tint of the hero's materials. Texture loading itself
+// sits in core/; the hero's attack point in player/attack.
 #pragma once
 #include "core/texture_load.h"
 #include "platform/d3d9/d3d9.h"
@@ -20,17 +20,9 @@ constexpr DWORD TLVERTEX_FVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1; // 322
 extern int16_t sDammed;    // non-zero while the hero flashes red
 extern D3DXCOLOR DefColor; // the diffuse colour SetDammedMat replaced
 extern D3DXCOLOR DefAmb;   // the ambient colour SetDammedMat replaced
-extern float AtRot;        // the hero's heading in degrees
 
 void SetDammaged(short Dam);
 // Bracket one subset draw: SetDammedMat, SetMaterial, DrawSubset, SetDefMat. The pairs must
 // not nest, since only one pair of colours is saved.
 void SetDammedMat(D3DMATERIAL9 *Mat);
 void SetDefMat(D3DMATERIAL9 *Mat);
-
-void SetAttackRot(float fRot);
-// The point the hero's current swing reaches: vPoint plus the reach (the units digit of
-// *Attack) along the attack heading. *Attack is left holding only the reach.
-D3DXVECTOR3 GetAttackedPoint(D3DXVECTOR3 vPoint, short *Attack);
-// Damage that thrown kunai and the laser deal to a sphere this frame.
-short GetWeaponHits(D3DXVECTOR3 vPos, float fSize);

@@ -7,6 +7,7 @@
 #include "math/gmath.h"
 #include "math/matrix.h"
 #include "math/steering.h"
+#include "player/attack.h"
 #include "player/jet.h"
 #include "player/motion.h"
 #include "player/weapon.h"

@@ -2,7 +2,7 @@
 // bombs in live mice, shoved dead mice, sparks left running, a ball pushing into a wall.
 #include "boss_fixture.h"
 
-#include "gfx/texture.h"
+#include "player/attack.h"
 
 #include <cmath>
 

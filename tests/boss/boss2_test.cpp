@@ -8,7 +8,7 @@
 #include "effects/spark.h"
 #include "enemy/globe.h"
 #include "enemy/hole.h"
-#include "gfx/texture.h"
+#include "player/attack.h"
 
 #include <algorithm>
 #include <vector>

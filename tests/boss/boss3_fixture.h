@@ -5,7 +5,7 @@
 
 #include "boss/boss3_states.h"
 #include "effects/attack_effect.h"
-#include "gfx/texture.h"
+#include "player/attack.h"
 #include "stage/map.h"
 
 class Boss3Test : public BossTest {

@@ -2,7 +2,7 @@
 // units digit the reach, measured from the hit point of the swing with a reach factor of 10.
 #include "boss_fixture.h"
 
-#include "gfx/texture.h"
+#include "player/attack.h"
 
 namespace {
 

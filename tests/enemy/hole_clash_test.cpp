@@ -4,6 +4,7 @@
 #include "enemy/hole.h"
 #include "support/drawing.h"
 #include "gfx/texture.h"
+#include "player/attack.h"
 
 #include <gtest/gtest.h>
 

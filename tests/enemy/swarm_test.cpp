@@ -6,7 +6,7 @@
 #include "app/gameloop.h"
 #include "frontend/scene.h"
 #include "support/drawing.h"
-#include "gfx/texture.h"
+#include "player/attack.h"
 #include "math/matrix.h"
 #include "player/jiki.h"
 

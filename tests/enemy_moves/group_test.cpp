@@ -4,7 +4,7 @@
 
 #include "core/globals.h"
 #include "boss/boss.h"
-#include "gfx/texture.h"
+#include "player/attack.h"
 
 using namespace spectest;
 

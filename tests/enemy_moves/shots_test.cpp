@@ -2,7 +2,7 @@
 // the hero, how long they last and how many can fly.
 #include "moves_fixture.h"
 
-#include "gfx/texture.h"
+#include "player/attack.h"
 
 #include <algorithm>
 #include <cmath>

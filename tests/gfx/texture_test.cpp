@@ -1,4 +1,4 @@
-// Texture loaders, the damage tint and the attack point.
+// Texture loaders and the damage tint.
 #include "support/drawing.h"
 
 #include "gfx/texture.h"
@@ -42,28 +42,6 @@ TEST(DamageTint, without_a_hit_neither_call_touches_the_material) {
     mat.Diffuse = {0.0f, 0.0f, 0.0f, 0.0f};
     SetDefMat(&mat);
     ExpectColor(mat.Diffuse, 0.0f, 0.0f, 0.0f, 0.0f, "no restore either");
-}
-
-TEST(AttackPoint, the_reach_digit_moves_the_point_along_the_heading_and_stays_in_the_caller) {
-    struct Case {
-        float heading;
-        short attack;
-        D3DXVECTOR3 expected;
-        short left;
-    } cases[] = {
-        {0.0f, 23, {1.0f, 2.0f, 6.0f}, 3},   {90.0f, 23, {4.0f, 2.0f, 3.0f}, 3},
-        {180.0f, 5, {1.0f, 2.0f, -2.0f}, 5}, {270.0f, 41, {0.0f, 2.0f, 3.0f}, 1},
-        {45.0f, 0, {1.0f, 2.0f, 3.0f}, 0},   {0.0f, 10, {1.0f, 2.0f, 3.0f}, 0},
-    };
-    for (const Case &c : cases) {
-        SetAttackRot(c.heading);
-        short attack = c.attack;
-        D3DXVECTOR3 p = GetAttackedPoint(D3DXVECTOR3(1, 2, 3), &attack);
-        EXPECT_EQ(attack, c.left) << c.attack;
-        EXPECT_NEAR(p.x, c.expected.x, 1e-5f) << c.heading << " " << c.attack;
-        EXPECT_NEAR(p.y, c.expected.y, 1e-5f) << c.heading << " " << c.attack;
-        EXPECT_NEAR(p.z, c.expected.z, 1e-5f) << c.heading << " " << c.attack;
-    }
 }
 
 class TextureLoading : public ::testing::Test {

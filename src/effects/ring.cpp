@@ -2,7 +2,6 @@
 
 #include "stage/camera.h"
 #include "core/device.h"
-#include "enemy/moves.h"
 #include "gfx/texture.h"
 #include "math/gmath.h"
 #include "math/matrix.h"
@@ -55,7 +54,7 @@ void ClearRing() {
     rUsed = 5;
 }
 
-void InitRing(D3DXVECTOR3 vPos, float fRot, short sType) {
+bool InitRing(D3DXVECTOR3 vPos, float fRot, short sType) {
     for (RING &r : ring) {
         if (r.Flg) continue;
         r.vPos = vPos + D3DXVECTOR3(0.0f, 0.9f, 0.0f);
@@ -63,9 +62,9 @@ void InitRing(D3DXVECTOR3 vPos, float fRot, short sType) {
         r.fLife = 0.0f;
         r.Flg = 1;
         r.sType = sType;
-        ++Specials.Ring[sType == 0 ? 0 : 1];
-        return;
+        return true;
     }
+    return false;
 }
 
 int16_t UpDateRing(RING *r, D3DXVECTOR3 vPos) {

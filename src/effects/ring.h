@@ -22,7 +22,8 @@ void LoadRing();
 void ReleaseRing();
 // Frees every slot; at every stage load, so nothing of the last stage keeps flying.
 void ClearRing();
-void InitRing(D3DXVECTOR3 vPos, float fRot, short sType);
+// Starts a ring in the first free slot; false when all five are flying.
+bool InitRing(D3DXVECTOR3 vPos, float fRot, short sType);
 // Writes 2 (confused) through Status when any ring touches the hero at vPos.
 void Ring(D3DXVECTOR3 vPos, int16_t *Status);
 int16_t UpDateRing(RING *r, D3DXVECTOR3 vPos);

@@ -77,6 +77,11 @@ void StartFiring(_Enemy *En) {
     En->wRot = 300.0f;
 }
 
+// The sound ring (0) or the note (1), counted for the trace when a slot was free.
+void SingRing(_Enemy *En, short type) {
+    if (InitRing(En->vPos, En->fRot, type)) ++Specials.Ring[type];
+}
+
 void KnockFlying(_Enemy *En, int16_t R) {
     En->Type = 14;
     En->fFall = -float(std::rand() % 10 + 15) * 0.01f;
@@ -223,11 +228,11 @@ void Roam(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, int32_t KO, int16_t
                 *cry = 2;
                 break;
             case 2:
-                InitRing(En->vPos, En->fRot, 0);
+                SingRing(En, 0);
                 *cry = 4;
                 break;
             case 5:
-                InitRing(En->vPos, En->fRot, 1);
+                SingRing(En, 1);
                 *cry = 4;
                 break;
             case 4:
@@ -281,9 +286,9 @@ void Roam(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, int32_t KO, int16_t
             if (En->Mesh == 3)
                 StartFiring(En);
             else if (En->Mesh == 2)
-                InitRing(En->vPos, En->fRot, 0);
+                SingRing(En, 0);
             else if (En->Mesh == 5)
-                InitRing(En->vPos, En->fRot, 1);
+                SingRing(En, 1);
         } else if (ExAtLock < kExAtMaxGroup) {
             En->Type = 11;
             En->Action = -1;

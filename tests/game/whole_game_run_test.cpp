@@ -2,7 +2,7 @@
 // with the seed in their header: the scenes must follow in the order a won game takes, the
 // ranking must hold the typed initials with the score the stages earned, and two replays must
 // be the same game byte for byte. The scripts are made by tools/playthrough.
-#include "support/trace_line.h"
+#include "support/game_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -24,98 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-using Frame = std::map<std::string, std::string>;
-
-struct Script {
-    unsigned seed = 0;
-    bool hasSeed = false;
-    long lastKeyFrame = -1;
-};
-
-Script ReadScript(const fs::path &path) {
-    Script s;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        unsigned long seed;
-        if (std::sscanf(line.c_str(), "# seed %lu", &seed) == 1) {
-            s.seed = unsigned(seed);
-            s.hasSeed = true;
-        }
-        long from, to;
-        int n = std::sscanf(line.c_str(), "%ld-%ld", &from, &to);
-        if (n >= 1 && line[0] != '#') s.lastKeyFrame = std::max(s.lastKeyFrame, n == 2 ? to : from);
-    }
-    return s;
-}
-
-struct Replay {
-    int exitCode = -1;
-    long peakKb = 0;
-    std::string trace;
-    std::vector<Frame> frames;
-    Bytes score, config;
-};
-
-Bytes ReadBytes(const fs::path &p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-// Starts one run of the program in a fresh save folder. No sound device is opened: the start
-// of a boss battle waits for the alarm to finish playing, and a real device would make that
-// wait depend on the clock instead of the frame count.
-pid_t Launch(const fs::path &dir, const fs::path &keys, const Script &script, long frames) {
-    fs::remove_all(dir);
-    fs::create_directories(dir / "home");
-    const fs::path trace = dir / "trace.txt", log = dir / "log.txt";
-    const std::string seed = std::to_string(script.seed), count = std::to_string(frames);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("XDG_DATA_HOME", (dir / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (dir / "home").c_str(), 1);
-        ::setenv("ALSOFT_DRIVERS", "none", 1);
-        if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen(log.c_str(), "a", stderr))
-            ::_exit(126);
-        ::execl(QM_GAME_EXE, QM_GAME_EXE, "--headless", "--seed", seed.c_str(), "--data",
-                QM_DATA_DIR, "--frames", count.c_str(), "--input", keys.c_str(), "--trace",
-                trace.c_str(), static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    return pid;
-}
-
-// Waits for a run and reads what it left.
-Replay Collect(pid_t pid, const fs::path &dir) {
-    const fs::path trace = dir / "trace.txt";
-    Replay r;
-    int status = 0;
-    struct rusage usage {};
-    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.peakKb = usage.ru_maxrss;
-    }
-    std::ifstream in(trace);
-    std::string line;
-    while (std::getline(in, line)) {
-        r.trace += line + "\n";
-        r.frames.push_back(qm_test::ParseTraceLine(line));
-    }
-    r.score = ReadBytes(dir / "home" / "quillmoor" / "score.sav");
-    r.config = ReadBytes(dir / "home" / "quillmoor" / "config.dat");
-    return r;
-}
-
-// The scenes one after the other, each run of equal frames once.
-std::vector<int> SceneRuns(const Replay &r) {
-    std::vector<int> runs;
-    for (const Frame &f : r.frames) {
-        int scene = std::stoi(f.at("scene"));
-        if (runs.empty() || runs.back() != scene) runs.push_back(scene);
-    }
-    return runs;
-}
+using qm_test::Bytes;
+using qm_test::Frame;
+using qm_test::Replay;
+using qm_test::Script;
 
 // The knock-outs of each stage as the scene after it saw them (the count is kept when a
 // stage is left and only cleared by the next stage's load).
@@ -170,24 +82,24 @@ class WholeGameRun : public ::testing::TestWithParam<ScriptCase> {
 TEST_P(WholeGameRun, replays_the_same_won_game_twice) {
     const ScriptCase &c = GetParam();
     const fs::path keys = fs::path(QM_SOURCE_DIR) / "tests" / "game" / "data" / c.file;
-    const Script script = ReadScript(keys);
+    const Script script = qm_test::ReadScript(keys);
     ASSERT_TRUE(script.hasSeed) << keys << " has no '# seed N' header";
     ASSERT_GE(script.lastKeyFrame, 0) << keys;
     // The last key leaves the last screen; the loading screen after it takes 51 frames.
     const long frames = script.lastKeyFrame + 120;
 
     // The two replays run side by side.
-    const pid_t one = Launch(dir_ / "first", keys, script, frames);
-    const pid_t two = Launch(dir_ / "second", keys, script, frames);
-    Replay first = Collect(one, dir_ / "first");
-    Replay second = Collect(two, dir_ / "second");
+    const pid_t one = qm_test::Launch(dir_ / "first", keys, script, frames);
+    const pid_t two = qm_test::Launch(dir_ / "second", keys, script, frames);
+    Replay first = qm_test::Collect(one, dir_ / "first");
+    Replay second = qm_test::Collect(two, dir_ / "second");
     ASSERT_EQ(first.exitCode, 0) << "see " << (dir_ / "first" / "log.txt");
     ASSERT_EQ(long(first.frames.size()), frames);
     std::cout << "[ replay   ] " << c.file << ": " << frames << " frames, peak memory "
               << first.peakKb / 1024 << " MiB" << std::endl;
     RecordProperty("peak_rss_kb", std::to_string(first.peakKb));
 
-    EXPECT_EQ(SceneRuns(first), c.scenes) << "scenes: " << Join(SceneRuns(first));
+    EXPECT_EQ(qm_test::SceneRuns(first), c.scenes) << "scenes: " << Join(qm_test::SceneRuns(first));
     for (const Frame &f : first.frames)
         ASSERT_GE(std::stoi(f.at("st")), 0) << "the hero died at frame " << f.at("frame");
     // Powerful-hero mode, chosen on the options screen, is what the file keeps.

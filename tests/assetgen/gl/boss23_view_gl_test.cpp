@@ -25,7 +25,7 @@ class BossView : public ::testing::Test {
         drawing = nullptr;
     }
     void SetUp() override {
-        if (!drawing->ok()) GTEST_SKIP() << "no GL device";
+        ASSERT_TRUE(drawing->ok()) << "no GL device (run under Xvfb)";
         qm::SetAssetRoot(QM_DATA_DIR);
         IDirect3DDevice9 *d = drawing->dev();
         D3DLIGHT9 l{};

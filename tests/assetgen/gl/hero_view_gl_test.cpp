@@ -24,7 +24,7 @@ class HeroView : public ::testing::Test {
         drawing = nullptr;
     }
     void SetUp() override {
-        if (!drawing->ok()) GTEST_SKIP() << "no GL device";
+        ASSERT_TRUE(drawing->ok()) << "no GL device (run under Xvfb)";
         qm::SetAssetRoot(QM_DATA_DIR);
         IDirect3DDevice9 *d = drawing->dev();
         // The hero stands at (0, 1.55, 0) facing +z; the eye is behind and above him.

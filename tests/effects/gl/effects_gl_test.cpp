@@ -24,7 +24,7 @@ class EffectsGl : public ::testing::Test {
         drawing = nullptr;
     }
     void SetUp() override {
-        if (!drawing->ok()) GTEST_SKIP() << "no GL device";
+        ASSERT_TRUE(drawing->ok()) << "no GL device (run under Xvfb)";
         qm::SetAssetRoot(QM_DATA_DIR);
         LoadEfTexs();
         Pow_Load();

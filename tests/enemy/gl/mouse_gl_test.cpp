@@ -39,7 +39,7 @@ class MouseGl : public ::testing::Test {
         draw = nullptr;
     }
     void SetUp() override {
-        if (!draw->ok()) GTEST_SKIP() << "no GL device (run under Xvfb)";
+        ASSERT_TRUE(draw->ok()) << "no GL device (run under Xvfb)";
         IDirect3DDevice9 *d = draw->dev();
         // The game's light.
         SetSceneLight(d);

@@ -41,7 +41,7 @@ class SwarmStageGl : public ::testing::TestWithParam<int> {
         draw = nullptr;
     }
     void SetUp() override {
-        if (!draw->ok()) GTEST_SKIP() << "no GL device (run under Xvfb)";
+        ASSERT_TRUE(draw->ok()) << "no GL device (run under Xvfb)";
         SetSceneLight(draw->dev());
     }
     static drawtest::Drawing *draw;

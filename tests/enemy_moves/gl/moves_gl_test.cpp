@@ -35,7 +35,7 @@ class MovesGl : public SpecialTest {
         draw = nullptr;
     }
     void SetUp() override {
-        if (!draw->ok()) GTEST_SKIP() << "no GL device (run under Xvfb)";
+        ASSERT_TRUE(draw->ok()) << "no GL device (run under Xvfb)";
         SpecialTest::SetUp();
         IDirect3DDevice9 *d = draw->dev();
         SetSceneLight(d);

@@ -20,7 +20,7 @@ class HudGl : public ::testing::Test {
         drawing = nullptr;
     }
     void SetUp() override {
-        if (!drawing->ok()) GTEST_SKIP() << "no GL device";
+        ASSERT_TRUE(drawing->ok()) << "no GL device (run under Xvfb)";
         qm::SetAssetRoot(QM_DATA_DIR);
         Load_Num();
         Load_Bar();

@@ -169,7 +169,7 @@ void GameLoop() {
     if (UseFade) DrawFade();
 
     if (ActiveWindow && PAUSE != 0) {
-        if (KeyPush(5) && pKey == 0) PAUSE = 2;
+        if (KeyPush(KEY_BOOST) && pKey == 0) PAUSE = 2;
         DrawText("ブーストボタン：タイトルに戻る", 350, 450);
     }
 
@@ -196,7 +196,7 @@ void GameLoop() {
     int16_t s = *StageBossFlg();
 
     // Pause cannot be toggled once the boss is beaten.
-    if (KeyPush(12) && pKey == 0 && !(s >= 4 && s <= 7)) {
+    if (KeyPush(KEY_PAUSE) && pKey == 0 && !(s >= 4 && s <= 7)) {
         pKey = 1;
         if (PAUSE != 0) {
             PAUSE = 0;
@@ -208,7 +208,7 @@ void GameLoop() {
             BGM_Pause(1);
         }
     }
-    if (!KeyPush(12) && !KeyPush(5)) pKey = 0;
+    if (!KeyPush(KEY_PAUSE) && !KeyPush(KEY_BOOST)) pKey = 0;
 
     if (PAUSE == 2) {
         SetLoadLoop(0);
@@ -254,8 +254,8 @@ void UpdateProc() {
     // places before any mouse looks for a group.
     ExAtSweep();
     for (_Enemy &e : En) {
-        if (e.Type == 19 || e.Type == 25) continue;
-        if (e.Type >= 18)
+        if (e.Type == etype::kFree || e.Type == etype::kStandBy) continue;
+        if (e.Type >= etype::kFirstWeapon)
             Enemy_Sub(&e, Jiki.vPos, p, &Jiki.Dam.sDam, &Jiki.KO_Count, &h);
         else if (e.Status != -2)
             Enemy_Main(&e, Jiki.vPos, p, &Jiki.Dam.sDam, &Jiki.KO_Count);
@@ -289,7 +289,7 @@ void UpdateProc() {
     }
 
     int16_t *bFlg = StageBossFlg();
-    if (KeyPush(7)) {
+    if (KeyPush(KEY_LOCK)) {
         if (*bFlg >= 3) {
             if (WKey == 0) Cam.sLock = Cam.sLock ? 0 : 1;
             ++WKey;
@@ -313,7 +313,7 @@ void UpdateProc() {
         }
     }
 
-    if (KeyPush(6)) {
+    if (KeyPush(KEY_VIEW)) {
         if (QKey == 0) SkyView = SkyView ? 0 : 1;
         QKey = 1;
     } else {
@@ -397,9 +397,9 @@ void RenderProc(D3DXMATRIX mView, D3DXMATRIX mProj) {
     RenderRing();
 
     for (_Enemy &e : En) {
-        if (e.Type == 17 || e.Type == 18) {
+        if (e.Type == etype::kPuff || e.Type == etype::kBlast) {
             Bom(e.vPos, 3.5f, e.Action, 3);
-        } else if (e.Type == 13) {
+        } else if (e.Type == etype::kFlash) {
             D3DXMATRIX mRot;
             D3DXMatrixRotationY(&mRot, e.fRot * kDeg);
             D3DXVECTOR3 point(0.0f, 1.0f, 2.0f);

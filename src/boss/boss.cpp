@@ -56,7 +56,7 @@ void Boss_StanBy(_Enemy *En, D3DXVECTOR3 vPos, short *) {
 
     // Close enough horizontally, whatever the height: the mouse bursts but still moves.
     if (GetLenXZ(vPos.x, vPos.z, En->vPos.x, En->vPos.z) < 7.0f) {
-        En->Type = 18;
+        En->Type = etype::kBlast;
         En->Status = -1;
         En->Action = En->AcLock = 0;
     }
@@ -93,7 +93,7 @@ void MakeBossBattle(D3DXVECTOR3 vBPos, float *fBRot, D3DXMATRIX *mBPos, D3DXVECT
         if (GetHoleFlg() != 0) return;
         // A mouse of the boss's slots still dying must count its knock-out first.
         for (int i = 0; i < ESMax && i < 100; ++i)
-            if (En[i].Type == 16 || En[i].Type == 17) return;
+            if (En[i].Type == etype::kKnockOut || En[i].Type == etype::kPuff) return;
         *bFlg = 1;
         LoadSound2(0);
         ChangeSounds(NowPlaying, 0);
@@ -105,9 +105,9 @@ void MakeBossBattle(D3DXVECTOR3 vBPos, float *fBRot, D3DXMATRIX *mBPos, D3DXVECT
             if (e.EffectNo != -1) At_End(&e.EffectNo);
             if (InTower(&e)) LeaveTower(&e);
             if (e.Status == -2) {
-                e.Type = 19;
+                e.Type = etype::kFree;
             } else {
-                e.Type = 25;
+                e.Type = etype::kStandBy;
                 e.Status = 1;
                 e.Fly = e.Action = e.AcLock = 0;
             }
@@ -118,8 +118,8 @@ void MakeBossBattle(D3DXVECTOR3 vBPos, float *fBRot, D3DXMATRIX *mBPos, D3DXVECT
     case 2: {
         short free = 0;
         for (int i = 0; i < E1Num; ++i) {
-            if (En[i].Type == 25) Boss_StanBy(&En[i], vBPos, nullptr);
-            if (En[i].Type == 19) ++free;
+            if (En[i].Type == etype::kStandBy) Boss_StanBy(&En[i], vBPos, nullptr);
+            if (En[i].Type == etype::kFree) ++free;
         }
         // The fight begins once every slot has burst and the alarm has ended.
         if (free == E1Num && CheckSounds() == 1) {
@@ -485,7 +485,7 @@ void Boss_BombPair(int16_t first, D3DXVECTOR3 vAt) {
 
 bool Boss_SlotsFree(int16_t from) {
     for (int i = from; i < E1Num; ++i)
-        if (En[i].Type != 19) return false;
+        if (En[i].Type != etype::kFree) return false;
     return true;
 }
 

@@ -81,9 +81,11 @@ void HitByHero(_BOSS *b, Frame &f, int16_t Attacked) {
 void Shove(const _BOSS *b) {
     for (int i = E1Num; i < 100; ++i) {
         _Enemy &e = En[i];
-        if (e.Status < 0 || e.Type >= 14 || e.Type == 11 || e.Type == 12) continue;
+        if (e.Status < 0 || e.Type >= etype::kKnockedFlying || e.Type == etype::kGather ||
+            e.Type == etype::kHold)
+            continue;
         if (GetLen(e.vPos, b->vPos) < 7.0f) {
-            e.Type = 6;
+            e.Type = etype::kHop;
             e.Action = e.AcLock = 0;
             e.HW_Rot = 100.0f;
             return;

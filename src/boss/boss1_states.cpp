@@ -580,7 +580,7 @@ void StateSuper(_BOSS *b, Frame &f, int16_t *Dam) {
 void StateVolley(_BOSS *b, Frame &f) {
     if (b->Action > 0) {
         for (int i = 0; i < b->Action && i < E1Num; ++i)
-            if (En[i].Type == 19) {
+            if (En[i].Type == etype::kFree) {
                 Missile_init(&En[i], b->vPos, b->fRot, b->bType);
                 f.sound = 6;
                 break;
@@ -588,7 +588,7 @@ void StateVolley(_BOSS *b, Frame &f) {
     }
     if (++b->AcLock > 7) {
         b->AcLock = 0;
-        if (b->Action < E1Num && En[b->Action].Type == 19)
+        if (b->Action < E1Num && En[b->Action].Type == etype::kFree)
             Missile_init(&En[b->Action], b->vPos, b->fRot, b->bType);
         if (++b->Action > E1Num - 1) {
             b->Action = 0;

@@ -44,7 +44,7 @@ void HitByHero(_BOSS2 *b, Frame &f, int16_t Attacked) {
     }
     if (Boss_Defeat(&b->HP, &b->bType, &b->bFlg, kDeath)) {
         b->AcLock = b->Action = 0;
-        En[0].Type = En[1].Type = 19;
+        En[0].Type = En[1].Type = etype::kFree;
     }
     f.cry = 1;
 }

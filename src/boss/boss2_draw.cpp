@@ -55,7 +55,7 @@ void Boss2_Effect() {
     // The bubbles in slots 0 and 1.
     for (int i = 0; i < 2; ++i) {
         const _Enemy &e = En[i];
-        if (e.Type != 26 || !(e.wRot > 0.0f)) continue;
+        if (e.Type != etype::kBubble || !(e.wRot > 0.0f)) continue;
         D3DXMATRIX mScale, mRot, mTrans;
         D3DXMatrixScaling(&mScale, e.wRot, e.wRot, e.wRot);
         MatRotY(&mRot, e.fRot * kDeg);

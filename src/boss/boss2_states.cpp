@@ -59,7 +59,7 @@ void Hover(_BOSS2 *b) {
 // A boss slot among 0 and 1 free for a bubble, or null.
 _Enemy *FreeBubbleSlot() {
     for (int i = 0; i < 2 && i < E1Num; ++i)
-        if (En[i].Type == 19) return &En[i];
+        if (En[i].Type == etype::kFree) return &En[i];
     return nullptr;
 }
 
@@ -140,7 +140,7 @@ void Choose(_BOSS2 *b, Frame &f) {
 } // namespace
 
 void MakeBubble(_Enemy *e, D3DXVECTOR3 at, float wRot, float HW_Rot, float fFall, short AcLock) {
-    e->Type = 26;
+    e->Type = etype::kBubble;
     e->vPos = at;
     e->HP = 10;
     e->wRot = wRot;

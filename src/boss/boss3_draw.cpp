@@ -90,7 +90,7 @@ void DrawFires(IDirect3DDevice9 *dev, const _BOSS &b) {
     } else {
         for (int i = 0; i < E1Num; ++i) {
             const _Enemy &e = En[i];
-            if (e.Type != 30) continue;
+            if (e.Type != etype::kFireMarker) continue;
             PuchiFire(e.vPos, b.Action);
             if (e.AcLock >= 1 && e.Fly == 1) FireRender(e.vPos);
         }
@@ -127,6 +127,6 @@ void Boss3_Effect() {
     dev->SetFVF(TLVERTEX_FVF);
     for (int i = 0; i < E1Num; ++i) {
         const _Enemy &e = En[i];
-        if (e.Type == 29 && e.AcLock >= 1 && e.Fly == 1) SparkRender(e.vPos);
+        if (e.Type == etype::kThunder && e.AcLock >= 1 && e.Fly == 1) SparkRender(e.vPos);
     }
 }

@@ -322,7 +322,7 @@ void StateFireball(_BOSS *b, Frame &f, int16_t *Dam) {
 void StateThunder(_BOSS *b, Frame &f) {
     if (b->AcLock == 0) {
         // One bolt a frame, in every free slot.
-        if (En[b->Action].Type == 19) {
+        if (En[b->Action].Type == etype::kFree) {
             Thunder_Init(&En[b->Action]);
             f.cry = 5;
         }
@@ -369,8 +369,8 @@ void StateMarkers(_BOSS *b, Frame &f) {
     if (b->AcLock == 0) {
         for (int i = 0; i < E1Num; ++i) {
             _Enemy &e = En[i];
-            if (e.Type != 19) continue;
-            e.Type = 30;
+            if (e.Type != etype::kFree) continue;
+            e.Type = etype::kFireMarker;
             e.Fly = e.AcLock = e.Action = 0;
             const float x = float(20 + std::rand() % 655);
             const float z = float(20 + std::rand() % 735);

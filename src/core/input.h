@@ -20,6 +20,9 @@ enum LogicalKey : int16_t {
     KEY_PAUSE = 12,
 };
 
+// Raw keys read straight from the keyboard (virtual-key codes).
+constexpr int kDevHolesKey = 'G'; // developer mode: held, brings every hole down
+
 extern LPDIRECTINPUT8 lpDInput;
 extern LPDIRECTINPUTDEVICE8 lpDIDevice;
 extern int32_t UsePad;

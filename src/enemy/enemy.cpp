@@ -71,7 +71,7 @@ D3DXVECTOR3 Turned(D3DXVECTOR3 v, float fRot) {
 }
 
 void StartFiring(_Enemy *En) {
-    En->Type = 5;
+    En->Type = etype::kFire;
     En->Action = 0;
     En->AcLock = 0;
     En->wRot = 300.0f;
@@ -83,7 +83,7 @@ void SingRing(_Enemy *En, short type) {
 }
 
 void KnockFlying(_Enemy *En, int16_t R) {
-    En->Type = 14;
+    En->Type = etype::kKnockedFlying;
     En->fFall = -float(std::rand() % 10 + 15) * 0.01f;
     En->HW_Rot = -float(std::rand() % 15 + 3 * R) * 0.05f;
     En->AcLock = 0;
@@ -97,7 +97,8 @@ void Roam(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, int32_t KO, int16_t
     float turn = 0.0f;
     Enemy_MovePattern(&En->Action, &En->AcLock, En->Fly, En->Wall);
     Enemy_Move(&step, &turn, &En->Fly, En->Action, &En->Wall, &En->wRot);
-    if ((En->Type == 1 || En->Type == 2) && d >= 6.0f && En->Wall == 0 && En->AcLock % 2 == 0)
+    if ((En->Type == etype::kChase || En->Type == etype::kAggressive) && d >= 6.0f &&
+        En->Wall == 0 && En->AcLock % 2 == 0)
         Enemy_Chase(En->mPos, vTarget, &turn, En->Action);
     UpDateRot(&En->fRot, turn);
 
@@ -182,7 +183,7 @@ void Roam(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, int32_t KO, int16_t
 
     if (En->fFall > 0.1f) {
         if (En->fFall > 0.2f) {
-            En->Type = 8;
+            En->Type = etype::kSquashed;
             En->wRot = 10.0f;
             En->Action = 0;
             En->AcLock = int16_t(100 * int(En->fFall));
@@ -192,27 +193,27 @@ void Roam(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, int32_t KO, int16_t
 
     // A state chosen this frame (the squash of a fall) stands; mood and decisions are for
     // a mouse still roaming.
-    if (En->Type > 2) return;
+    if (En->Type > etype::kAggressive) return;
 
-    if (d < 40.0f && En->Type == 0) {
+    if (d < 40.0f && En->Type == etype::kRoam) {
         if (KO >= 20)
-            En->Type = 2;
+            En->Type = etype::kAggressive;
         else
             En->Type = std::rand() % std::max<int32_t>(2, 25 - KO) == 1 ? 2 : 1;
     }
-    if (d >= 40.0f && d <= 70.0f) En->Type = 0;
-    if (d > 70.0f && En->Type == 0) En->Type = 1;
-    if (d < 10.0f && Attacked > 0 && En->Type == 1) En->Type = 2;
+    if (d >= 40.0f && d <= 70.0f) En->Type = etype::kRoam;
+    if (d > 70.0f && En->Type == etype::kRoam) En->Type = etype::kChase;
+    if (d < 10.0f && Attacked > 0 && En->Type == etype::kChase) En->Type = etype::kAggressive;
 
     float r = En->Mesh % 2 == 0 ? 1.0f : 4.0f;
     if (!grounded || En->Fly || Climbing(En)) return;
 
     int n = std::rand() % 11;
-    if (En->Type == 2) {
+    if (En->Type == etype::kAggressive) {
         if (n <= 3) {
             if (d < 3.0f * r) {
                 if (En->Mesh == 0) {
-                    En->Type = 4;
+                    En->Type = etype::kTackle;
                     En->Action = 0;
                     En->AcLock = 0;
                     En->HW_Rot = 0.0f;
@@ -236,7 +237,7 @@ void Roam(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, int32_t KO, int16_t
                 *cry = 4;
                 break;
             case 4:
-                En->Type = 13;
+                En->Type = etype::kFlash;
                 En->Action = 0;
                 En->AcLock = 0;
                 En->wRot = 2.0f + float(std::rand() % 20) * 0.1f;
@@ -247,7 +248,7 @@ void Roam(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, int32_t KO, int16_t
             }
         } else if (n <= 6) {
             if (d < 3.0f) {
-                En->Type = 7;
+                En->Type = etype::kHopAttack;
                 En->Action = 1;
                 En->HW_Rot = 100.0f;
                 *cry = 2;
@@ -258,27 +259,27 @@ void Roam(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, int32_t KO, int16_t
                 En->HW_Rot = En->fRot;
             }
         } else if (n <= 9) {
-            En->Type = 3;
+            En->Type = etype::kWag;
             En->Action = 0;
             En->wRot = 0.0f;
         } else {
-            En->Type = 11;
+            En->Type = etype::kGather;
             En->Action = -1;
             En->AcLock = 0;
         }
     } else if (En->Action == 13) {
         int m = std::rand() % 9;
         if (m <= 1) {
-            En->Type = 6;
+            En->Type = etype::kHop;
             En->AcLock = int16_t(std::rand() % 3);
             En->Action = 0;
             En->HW_Rot = 100.0f;
         } else if (m <= 3) {
-            En->Type = 3;
+            En->Type = etype::kWag;
             En->Action = 0;
             En->wRot = 0.0f;
         } else if (m <= 5) {
-            En->Type = 10;
+            En->Type = etype::kRoll;
             En->AcLock = int16_t(std::rand() % 2);
             En->Action = 0;
             En->wRot = 0.0f;
@@ -290,13 +291,13 @@ void Roam(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, int32_t KO, int16_t
             else if (En->Mesh == 5)
                 SingRing(En, 1);
         } else if (ExAtLock < kExAtMaxGroup) {
-            En->Type = 11;
+            En->Type = etype::kGather;
             En->Action = -1;
             En->AcLock = 0;
         }
     } else if (ExAtLock < kExAtMaxGroup && En->AcLock == 0 && ExAtCheck() == 0) {
         // A group is forming: join it.
-        En->Type = 11;
+        En->Type = etype::kGather;
         En->Action = -1;
         En->AcLock = 0;
     }
@@ -308,9 +309,9 @@ void KnockedFlying(_Enemy *En, D3DXMATRIX *orient, int16_t *cry) {
     if (Bound(&En->vPos, &v, En->G_Height, 1.0f) && v.y < 0.15f) {
         En->wRot = 0.0f;
         if (En->HP > 0) {
-            En->Type = 0;
+            En->Type = etype::kRoam;
         } else {
-            En->Type = 17;
+            En->Type = etype::kPuff;
             En->Status = -1;
             En->Action = 0;
             *cry = 3;
@@ -336,7 +337,7 @@ void KnockedBack(_Enemy *En, D3DXMATRIX *orient) {
     } else {
         ++En->Action;
         if (En->Action >= 20) {
-            En->Type = 1;
+            En->Type = etype::kChase;
             En->AcLock = 0;
             En->Action = 0;
             En->HW_Rot = 0.0f;
@@ -355,7 +356,7 @@ void KnockOutSpin(_Enemy *En, D3DXMATRIX *orient, int16_t *cry) {
     int16_t spin = En->Action;
     float height = float(std::rand() % 4 + 2) * 0.1f;
     if (Enemy_Action(&step, &En->HW_Rot, -1, height, 10.0f)) {
-        En->Type = 17;
+        En->Type = etype::kPuff;
         En->Status = -1;
         En->Action = 0;
         *cry = 3;
@@ -390,7 +391,7 @@ void KnockOutSpin(_Enemy *En, D3DXMATRIX *orient, int16_t *cry) {
 
 // Keeping apart from the live mice outside the boss's slots; mice pile up on each other.
 void KeepApart(_Enemy *En) {
-    if (En->Type == 14 || En->Type == 16) return;
+    if (En->Type == etype::kKnockedFlying || En->Type == etype::kKnockOut) return;
     float f = En->G_Height;
     for (int j = std::max<int>(E1Num, 0); j < 100; ++j) {
         const _Enemy &o = ::En[j];
@@ -404,10 +405,11 @@ void KeepApart(_Enemy *En) {
 }
 
 void HurtHero(_Enemy *En, float d, D3DXVECTOR3 vTarget, int16_t *Dam) {
-    if (En->Type >= 3 && d < 2.0f && *Dam == 0) *Dam += 1;
-    if (En->Type <= 2 && En->Mesh == 5 && d < 3.0f) *Dam += 15;
-    if (En->Type == 4 && d < 2.0f) *Dam += 10;
-    if (En->Type == 7 && d < 1.0f && Chase(En->mPos, vTarget, nullptr) < 10.0f) *Dam += 10;
+    if (En->Type >= etype::kWag && d < 2.0f && *Dam == 0) *Dam += 1;
+    if (En->Type <= etype::kAggressive && En->Mesh == 5 && d < 3.0f) *Dam += 15;
+    if (En->Type == etype::kTackle && d < 2.0f) *Dam += 10;
+    if (En->Type == etype::kHopAttack && d < 1.0f && Chase(En->mPos, vTarget, nullptr) < 10.0f)
+        *Dam += 10;
     if (En->Fly && d < 2.0f) {
         *Dam += 5;
         if (std::rand() % 3 == 0) En->Fly = 0;
@@ -422,11 +424,11 @@ void TakeHits(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, float d, int32_
     target.kunai = d < 50.0f;
     target.thrownReach = 1;
     const attack::Strike s = attack::Struck(vTarget, Attacked, En->vPos, target);
-    if ((Attacked == 0 && s.thrown == 0) || En->Type > 13) return;
+    if ((Attacked == 0 && s.thrown == 0) || En->Type > etype::kFlash) return;
 
     const int16_t R = s.reach;
-    if (s.dist < 6.0f * R && std::rand() % 5 == 0 && En->Type < 3 && !Climbing(En)) {
-        En->Type = 10; // rolls aside unhurt
+    if (s.dist < 6.0f * R && std::rand() % 5 == 0 && En->Type < etype::kWag && !Climbing(En)) {
+        En->Type = etype::kRoll; // rolls aside unhurt
         En->AcLock = int16_t(std::rand() % 2);
         En->Action = 0;
         En->wRot = 0.0f;
@@ -436,14 +438,14 @@ void TakeHits(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, float d, int32_
 
     En->HP = int16_t(En->HP - s.damage);
     // A gathering mouse gives up its own place in the forming group, and only that.
-    if (En->Type == 11) ExAtRelease(int16_t(En - ::En));
+    if (En->Type == etype::kGather) ExAtRelease(int16_t(En - ::En));
     // Knocked out of a tower, the mouse falls to the floor, not to its place in the tower.
     const bool tower = InTower(En);
     if (En->HP <= 0) {
         ++*KO_Count;
         *cry = 0;
         if (std::rand() % 2 == 0) {
-            En->Type = 16;
+            En->Type = etype::kKnockOut;
             En->Action = int16_t(std::rand() % 3);
             En->AcLock = 0;
             En->HW_Rot = 80.0f;
@@ -455,7 +457,7 @@ void TakeHits(_Enemy *En, D3DXVECTOR3 vTarget, int16_t Attacked, float d, int32_
         if (std::rand() % 4 == 0 || En->vPos.y > En->G_Height + 1.0f) {
             KnockFlying(En, R);
         } else {
-            En->Type = 15;
+            En->Type = etype::kKnockedBack;
             En->AcLock = 10;
             En->Action = 2;
             En->HW_Rot = 100.0f;
@@ -475,20 +477,20 @@ void SetExpression(_Enemy *En, float d, int16_t Dam) {
     }
     int16_t s;
     switch (En->Type) {
-    case 0:
-    case 1:
-    case 2:
+    case etype::kRoam:
+    case etype::kChase:
+    case etype::kAggressive:
         s = 1;
         break;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 13:
+    case etype::kTackle:
+    case etype::kFire:
+    case etype::kHop:
+    case etype::kHopAttack:
+    case etype::kFlash:
         s = 4;
         break;
-    case 15:
-    case 16:
+    case etype::kKnockedBack:
+    case etype::kKnockOut:
         s = 5;
         break;
     default:
@@ -502,15 +504,15 @@ void SetExpression(_Enemy *En, float d, int16_t Dam) {
 
 void Ribbon(_Enemy *En, float d) {
     switch (En->Type) {
-    case 0:
-    case 1:
-    case 2:
+    case etype::kRoam:
+    case etype::kChase:
+    case etype::kAggressive:
         if (RibbonHandle(En->EffectNo))
             At_Continue(En->mPos, &En->EffectNo);
         else
             En->EffectNo = -1;
         break;
-    case 4:
+    case etype::kTackle:
         if (En->AcLock != 1) break; // the ribbon comes with the leap
         if (RibbonHandle(En->EffectNo)) {
             At_Update(En->mPos, En->EffectNo);
@@ -519,7 +521,7 @@ void Ribbon(_Enemy *En, float d) {
             At_Set(En->mPos, &En->EffectNo, 2.0f);
         }
         break;
-    case 5:
+    case etype::kFire:
         if (En->Action == 2 && d < 40.0f && En->EffectNo != kMuzzleSmokeDone) {
             // The mark takes the handle's place: a ribbon still fading ends first.
             EndRibbon(En);
@@ -527,9 +529,9 @@ void Ribbon(_Enemy *En, float d) {
             En->EffectNo = kMuzzleSmokeDone;
         }
         break;
-    case 3:
-    case 12:
-    case 13:
+    case etype::kWag:
+    case etype::kHold:
+    case etype::kFlash:
         break;
     default:
         EndRibbon(En);
@@ -552,13 +554,13 @@ void Cry(float d, int16_t cry) {
 void Enemy_Init(_Enemy *En) {
     // A ribbon still attached to the slot's last mouse would otherwise stay taken for good.
     // A boss weapon in the slot (a stage left mid-battle) holds a jet trail instead.
-    if (En->Type >= 18)
+    if (En->Type >= etype::kFirstWeapon)
         Jet_End(&En->EffectNo);
     else if (RibbonHandle(En->EffectNo) && En->Status != -2)
         At_End(&En->EffectNo);
     if (!GetHolePos(&En->vPos)) {
         En->Status = -2;
-        En->Type = 0;
+        En->Type = etype::kRoam;
         En->EffectNo = -1;
         return;
     }
@@ -570,7 +572,7 @@ void Enemy_Init(_Enemy *En) {
     En->wRot = 0.0f;
     En->Wall = 1; // starts out turning as if it had bumped a wall
     En->Fly = 0;
-    En->Type = 0;
+    En->Type = etype::kRoam;
     En->G_Height = 0.15f;
     En->AcLock = 0;
     En->Action = 0;
@@ -579,12 +581,12 @@ void Enemy_Init(_Enemy *En) {
     if (eLEVEL > 10) En->Mesh = int16_t(En->Mesh + 10 * std::min(eLEVEL / 10, 3));
     En->Status = 1;
     if (std::rand() % 2 == 0) {
-        En->Type = 6; // hops out of the hole
+        En->Type = etype::kHop; // hops out of the hole
         En->AcLock = int16_t(std::rand() % 2);
         En->Action = 0;
         En->HW_Rot = 100.0f;
     } else {
-        En->Type = 10; // rolls out of it
+        En->Type = etype::kRoll; // rolls out of it
         En->AcLock = int16_t(std::rand() % 2);
         En->Action = 0;
         En->wRot = 0.0f;
@@ -592,7 +594,7 @@ void Enemy_Init(_Enemy *En) {
 }
 
 void Enemy_Main(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int32_t *KO_Count) {
-    if (En->Type == 17) {
+    if (En->Type == etype::kPuff) {
         // The puff: 15 sheet frames of 3 frames each, then back out of a hole.
         if (++En->AcLock > 2) {
             ++En->Action;
@@ -608,18 +610,18 @@ void Enemy_Main(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, in
     D3DXVECTOR3 vStart = En->vPos;
 
     switch (En->Type) {
-    case 0:
-    case 1:
-    case 2:
+    case etype::kRoam:
+    case etype::kChase:
+    case etype::kAggressive:
         Roam(En, vPos, Attacked, *KO_Count, Dam, d, &orient, &cry);
         break;
-    case 14:
+    case etype::kKnockedFlying:
         KnockedFlying(En, &orient, &cry);
         break;
-    case 15:
+    case etype::kKnockedBack:
         KnockedBack(En, &orient);
         break;
-    case 16:
+    case etype::kKnockOut:
         KnockOutSpin(En, &orient, &cry);
         break;
     default: {

@@ -5,6 +5,44 @@
 #include "platform/d3dx/d3dx9math.h"
 #include <cstdint>
 
+// What a slot of En holds (its Type): a mouse's state below 18, a boss's weapon object from
+// 18 on.
+namespace etype {
+enum : int16_t {
+    kRoam = 0,           // wander, no chasing
+    kChase = 1,          // wander, steering toward the hero
+    kAggressive = 2,     // chase and pick attacks
+    kWag = 3,            // tail wag, standing
+    kTackle = 4,         // wind-up wiggle, then a spinning leap
+    kFire = 5,           // fire the cannon: aim, fire, recoil
+    kHop = 6,            // hop forward
+    kHopAttack = 7,      // two hops on the spot
+    kSquashed = 8,       // squashed flat
+    kUnsquash = 9,       // recovering from the squash
+    kRoll = 10,          // side roll, also the dodge
+    kGather = 11,        // group attack: gathering
+    kHold = 12,          // group attack: hold or march
+    kFlash = 13,         // bulb flash
+    kKnockedFlying = 14, // knocked flying, bouncing
+    kKnockedBack = 15,   // knocked back with a small hop
+    kKnockOut = 16,      // knock-out spin
+    kPuff = 17,          // vanishing puff, then the mouse respawns
+    kBlast = 18,         // blast puff of a burst weapon object
+    kFirstWeapon = kBlast,
+    kFree = 19,          // free slot, waiting for a boss
+    kMissileLaunch = 20, // missile: launch
+    kMissileHoming = 21, // missile: homing
+    kMissileRising = 22, // missile: rising
+    kMissileCruise = 23, // missile: cruising
+    kStandBy = 25,       // a mouse called to the boss, running to it
+    kBubble = 26,        // boss 2's bubble
+    kBolt = 27,          // laser bolt
+    kBullet = 28,        // gatling bullet
+    kThunder = 29,       // thunderbolt
+    kFireMarker = 30,    // fire marker on the floor
+};
+} // namespace etype
+
 struct _Enemy {
     D3DXVECTOR3 vPos;
     D3DXMATRIX mPos;  // orientation x translation to vPos, rebuilt every update
@@ -79,5 +117,5 @@ void Enemy_DrawMs(D3DXMATRIX EmPos, float EwRot, int16_t Fly, int16_t Type, int1
 
 // Live mice: slots of a mouse type that are neither unused nor bursting.
 inline bool Enemy_IsLive(const _Enemy &e) {
-    return e.Type < 17 && e.Status >= 0;
+    return e.Type < etype::kPuff && e.Status >= 0;
 }

@@ -111,12 +111,13 @@ void Enemy_Render() {
     dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     for (const _Enemy &e : En) {
         if (e.Status <= 0) continue;
-        if ((e.Type >= 20 && e.Type <= 23) || e.Type == 28) {
+        if ((e.Type >= etype::kMissileLaunch && e.Type <= etype::kMissileCruise) ||
+            e.Type == etype::kBullet) {
             D3DXMATRIX s, m;
             MatScale(&s, 0.5f, 0.5f, 0.5f);
             m = s * e.mPos;
             Enemy_DrawMs(m, e.wRot, e.Fly, e.Type, e.Status, e.Mesh);
-        } else if (e.Type != 26) {
+        } else if (e.Type != etype::kBubble) {
             Enemy_Draw(e.mPos, e.wRot, e.Fly, e.Type, e.Status, e.Mesh);
         }
     }
@@ -142,7 +143,7 @@ void Enemy_Draw(D3DXMATRIX EmPos, float EwRot, int16_t Fly, int16_t Type, int16_
     case 1:
         DrawMeshE(&MouseParts[0], t);
         // The turret follows the barrel's elevation while firing.
-        MatRotX(&r, (Type == 5 ? 300.0f - EwRot : 350.0f) * kDeg);
+        MatRotX(&r, (Type == etype::kFire ? 300.0f - EwRot : 350.0f) * kDeg);
         w = AboutPivot(r, D3DXVECTOR3(0.0f, 0.6538f, -0.46f), EmPos);
         dev->SetTransform(D3DTS_WORLD, &w);
         DrawMeshE(&MouseParts[1], t);
@@ -154,7 +155,7 @@ void Enemy_Draw(D3DXMATRIX EmPos, float EwRot, int16_t Fly, int16_t Type, int16_
     case 3:
     case 4:
     case 5:
-        if (Mesh == 5 && Type < 3) {
+        if (Mesh == 5 && Type < etype::kWag) {
             // The guitar swings with the walking sway.
             MatRotX(&r, (EwRot > 180.0f ? EwRot - 180.0f : EwRot) * kDeg);
             w = AboutPivot(r, D3DXVECTOR3(0.0f, 0.6538f, 0.46f), EmPos);
@@ -177,7 +178,7 @@ void Enemy_Draw(D3DXMATRIX EmPos, float EwRot, int16_t Fly, int16_t Type, int16_
         base = fwd * EmPos;
     }
     D3DXMATRIX tail = base;
-    if (Type == 3) {
+    if (Type == etype::kWag) {
         D3DXMATRIX rx, rz, ry;
         MatRotX(&rx, 60.0f * kDeg);
         MatRotZ(&rz, EwRot * kDeg);

@@ -18,7 +18,7 @@ namespace {
 constexpr float kDeg = gm::DegToRad;
 
 void Burst(_Enemy *En) {
-    En->Type = 18;
+    En->Type = etype::kBlast;
     En->Status = -1;
     En->Action = 0;
     En->AcLock = 0;
@@ -41,7 +41,7 @@ void TurnAndStep(D3DXMATRIX *m, const D3DXVECTOR3 &axis, float deg, const D3DXVE
 }
 
 bool IsMissile(short type) {
-    return type >= 20 && type <= 23;
+    return type >= etype::kMissileLaunch && type <= etype::kMissileCruise;
 }
 
 // Fly 1 while the object lies within 25 degrees of the camera's view.
@@ -58,7 +58,7 @@ void Missile_init(_Enemy *En, D3DXVECTOR3 BPos, float BRot, short MsType) {
     En->wRot = 0.0f;
     En->fRot = 0.0f;
     D3DXVECTOR3 o(0.0f, 0.0f, 0.0f);
-    if (En->Type == 20) {
+    if (En->Type == etype::kMissileLaunch) {
         if (std::rand() % 2 == 0) {
             o.x = -2.0f;
             En->fRot = BRot + 90.0f;
@@ -69,7 +69,7 @@ void Missile_init(_Enemy *En, D3DXVECTOR3 BPos, float BRot, short MsType) {
         o.y = 3.9f;
         const float z[3] = {-2.0f, 0.0f, 1.5f};
         o.z = z[std::rand() % 3];
-    } else if (En->Type == 22) {
+    } else if (En->Type == etype::kMissileRising) {
         En->fRot = float(std::rand() % 360);
         o = D3DXVECTOR3(0.0f, 4.5f, 1.0f);
     }
@@ -84,7 +84,7 @@ void Missile_init(_Enemy *En, D3DXVECTOR3 BPos, float BRot, short MsType) {
     En->Fly = 1;
     En->fFall = float(std::rand() % 10) * 5.5f;
     En->G_Height = 0.2f;
-    if (En->Type == 22)
+    if (En->Type == etype::kMissileRising)
         En->Action = short(150 + std::rand() % 10);
     else
         En->Action = short(25 + std::rand() % 15);
@@ -134,7 +134,7 @@ void HLazer_Init(_Enemy *En, D3DXVECTOR3 vPos, float fRot, D3DXVECTOR3 vTPos, sh
     En->Fly = 1;
     En->EffectNo = -1;
     En->Mesh = (sType == 6 || sType == 7) ? short(sColor + 10) : sColor;
-    En->Type = 27;
+    En->Type = etype::kBolt;
 }
 
 void Gat_Init(_Enemy *En, D3DXVECTOR3 vPos, float fRot, D3DXVECTOR3 vTPos, float fSize,
@@ -166,7 +166,7 @@ void Gat_Init(_Enemy *En, D3DXVECTOR3 vPos, float fRot, D3DXVECTOR3 vTPos, float
     En->AcLock = En->Action = En->Wall = 0;
     En->Fly = 1;
     En->EffectNo = -1;
-    En->Type = 28;
+    En->Type = etype::kBullet;
 }
 
 void Thunder_Init(_Enemy *En) {
@@ -183,14 +183,14 @@ void Thunder_Init(_Enemy *En) {
     En->EffectNo = -1;
     En->Mesh = 0;
     En->Status = -1;
-    En->Type = 29;
+    En->Type = etype::kThunder;
 }
 
 void Missile(D3DXMATRIX *EmPos, D3DXVECTOR3 TargetPos, float Len, short eType, float *eFoll,
              short eLock, short *eAction) {
     D3DXVECTOR3 axis(0.0f, 0.0f, 0.0f);
     float a = Chase(*EmPos, TargetPos, &axis);
-    if (eType == 22) {
+    if (eType == etype::kMissileRising) {
         if (*eAction > 0) --*eAction;
         float s = (3.1f - float(60 - *eAction) * 0.05f) * 0.5f;
         TurnAndStep(EmPos, axis, a, D3DXVECTOR3(0.0f, 0.0f, s));
@@ -200,7 +200,9 @@ void Missile(D3DXMATRIX *EmPos, D3DXVECTOR3 TargetPos, float Len, short eType, f
     float l = 0.0f;
     *eFoll -= 0.1f;
     if (*eFoll > 0.0f) l = 0.1f;
-    float cap = eType == 20 ? 7.0f : eType == 21 ? 12.0f : 2.0f;
+    float cap = eType == etype::kMissileLaunch   ? 7.0f
+                : eType == etype::kMissileHoming ? 12.0f
+                                                 : 2.0f;
     if (a > cap) a = cap;
     // Close to the hero, or long spent, it stops turning and sinks.
     if (Len < 10.0f || *eFoll < -20.0f) {
@@ -216,34 +218,34 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
     float d = GetLen(vPos, En->vPos);
 
     // 1. Blast puff: 15 frames of the sheet, three game frames each.
-    if (En->Type == 18) {
+    if (En->Type == etype::kBlast) {
         if (++En->AcLock > 2) {
             ++En->Action;
             En->AcLock = 0;
         }
-        if (En->Action > 14) En->Type = 19;
-        if (En->Type == 19 && En->EffectNo != -1) Jet_End(&En->EffectNo);
+        if (En->Action > 14) En->Type = etype::kFree;
+        if (En->Type == etype::kFree && En->EffectNo != -1) Jet_End(&En->EffectNo);
         return;
     }
 
     // 2. Missiles.
     if (IsMissile(En->Type)) {
-        if (En->Type == 20 || En->Type == 23) {
+        if (En->Type == etype::kMissileLaunch || En->Type == etype::kMissileCruise) {
             Missile(&En->mPos, vPos, d, En->Type, &En->fFall, En->AcLock, &En->Action);
             if (En->Action != -1) {
                 --En->Action;
-                if (En->Action == 0) En->Type = 21;
+                if (En->Action == 0) En->Type = etype::kMissileHoming;
             }
-        } else if (En->Type == 21) {
+        } else if (En->Type == etype::kMissileHoming) {
             Missile(&En->mPos, vPos, d, En->Type, &En->fFall, En->AcLock, &En->Action);
             if (++En->Action > 40) {
-                En->Type = 23;
+                En->Type = etype::kMissileCruise;
                 En->Action = -1;
             }
         } else {
             D3DXVECTOR3 up = En->vPos + D3DXVECTOR3(0.0f, 5.0f, 0.0f);
             Missile(&En->mPos, up, d, En->Type, &En->fFall, En->AcLock, &En->Action);
-            if (En->Action == 0) En->Type = 21;
+            if (En->Action == 0) En->Type = etype::kMissileHoming;
         }
         D3DXVECTOR3 one(1.0f, 1.0f, 1.0f);
         D3DXVec3TransformCoord(&En->vPos, &one, &En->mPos);
@@ -260,7 +262,7 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
     }
 
     // 3. Bubble.
-    if (En->Type == 26) {
+    if (En->Type == etype::kBubble) {
         if (En->AcLock == 0) {
             En->wRot += 0.01f;
             if (En->wRot > En->HW_Rot) En->AcLock = 1;
@@ -299,14 +301,14 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
             if (En->wRot < 0.0f) {
                 En->wRot = 0.0f;
                 En->AcLock = En->Action = 0;
-                En->Type = 19;
+                En->Type = etype::kFree;
             }
         } else if (En->AcLock == -2) {
             En->wRot += 0.8f;
             if (En->wRot > 35.0f) {
                 En->wRot = 0.0f;
                 En->AcLock = En->Action = 0;
-                En->Type = 19;
+                En->Type = etype::kFree;
             }
         }
         // Its frame follows it: the fast bubble's turn toward the hero is taken from here.
@@ -317,7 +319,7 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
     }
 
     // 4. Laser bolt.
-    if (En->Type == 27) {
+    if (En->Type == etype::kBolt) {
         if (En->AcLock == 1) {
             D3DXVECTOR3 axis(0.0f, 0.0f, 0.0f);
             float a = Chase(En->mPos, En->vPos, &axis);
@@ -329,7 +331,7 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
             TurnAndStep(&En->mPos, D3DXVECTOR3(0.0f, 0.0f, 0.0f), 0.0f,
                         D3DXVECTOR3(0.0f, 0.0f, 1.3f + 0.5f * float(En->AcLock - 1)));
             if (++En->AcLock > 50) {
-                En->Type = 19;
+                En->Type = etype::kFree;
                 En->Mesh = 0;
                 En->AcLock = En->Action = 0;
             }
@@ -338,11 +340,11 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
         D3DXVECTOR3 q = p;
         short scratch = 0;
         Enemy_HitWall(&q, En->fRot, &En->Wall, &En->HW_Rot, &En->Fly, &scratch, 1.0f);
-        if (En->Wall != 0 || p.y < En->G_Height || p.y > 450.0f) En->Type = 19;
+        if (En->Wall != 0 || p.y < En->G_Height || p.y > 450.0f) En->Type = etype::kFree;
     }
 
     // 5. Gatling bullet.
-    if (En->Type == 28) {
+    if (En->Type == etype::kBullet) {
         En->fFall += 0.147f;
         TurnAndStep(&En->mPos, D3DXVECTOR3(0.0f, 0.0f, 0.0f), 0.0f, En->vPos * En->fFall);
         D3DXVECTOR3 p = Translation(En->mPos);
@@ -357,7 +359,7 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
     }
 
     // 6. Thunderbolt: falls, then crackles on the ground for 100 frames.
-    if (En->Type == 29) {
+    if (En->Type == etype::kThunder) {
         if (En->AcLock == 0) {
             En->fFall += 0.098f;
             En->vPos.y -= En->fFall;
@@ -369,12 +371,12 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
         D3DXMatrixTranslation(&En->mPos, En->vPos.x, En->vPos.y, En->vPos.z);
         if (En->AcLock != 0) {
             En->Fly = InView(En->vPos);
-            if (++En->Action > 100) En->Type = 19;
+            if (++En->Action > 100) En->Type = etype::kFree;
         }
     }
 
     // 7. Fire marker: brightens, holds, fades.
-    if (En->Type == 30) {
+    if (En->Type == etype::kFireMarker) {
         if (En->AcLock == 0) {
             if (++En->Action > 255) {
                 En->Action = 255;
@@ -384,7 +386,7 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
             ++En->AcLock;
         } else {
             if (--En->Action <= 0) {
-                En->Type = 19;
+                En->Type = etype::kFree;
                 En->AcLock = En->Action = 0;
             }
         }
@@ -408,17 +410,17 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
     }
 
     // 9. Bolts and bullets are measured at their flight frame.
-    if (En->Type == 27 || En->Type == 28)
+    if (En->Type == etype::kBolt || En->Type == etype::kBullet)
         d = GetLen(vPos, Translation(En->mPos));
     else
         d = GetLen(vPos, En->vPos);
 
     // 10. Harm to the hero.
     switch (En->Type) {
-    case 20:
-    case 21:
-    case 22:
-    case 23:
+    case etype::kMissileLaunch:
+    case etype::kMissileHoming:
+    case etype::kMissileRising:
+    case etype::kMissileCruise:
         if (d < 20.0f) c = 5;
         if (d < 2.0f) {
             *Dam += 11;
@@ -426,7 +428,7 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
             c = 3;
         }
         break;
-    case 26:
+    case etype::kBubble:
         if (d < 5.0f * En->HW_Rot) {
             *Status = 3;
             if (En->fFall != 1.0f) {
@@ -435,11 +437,11 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
             }
         }
         break;
-    case 27:
+    case etype::kBolt:
         if (d < 20.0f) c = 5;
         if (d < 2.0f) *Dam += 11;
         break;
-    case 28:
+    case etype::kBullet:
         if (d < 20.0f) c = 5;
         if (d < 4.0f) {
             *Dam += 11;
@@ -450,13 +452,13 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
             c = 3;
         }
         break;
-    case 29:
+    case etype::kThunder:
         if (d < 5.0f) {
             *Status = 3;
             if (En->vPos.y != En->G_Height) *Dam += 21;
         }
         break;
-    case 30:
+    case etype::kFireMarker:
         if (d < 7.0f && En->AcLock >= 1) *Dam += 15;
         break;
     default:
@@ -464,13 +466,13 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
     }
 
     // 11. Shooting down a missile or a bullet counts as a knock-out.
-    if (IsMissile(En->Type) || En->Type == 28) {
-        D3DXVECTOR3 at = En->Type == 28 ? Translation(En->mPos) : En->vPos;
+    if (IsMissile(En->Type) || En->Type == etype::kBullet) {
+        D3DXVECTOR3 at = En->Type == etype::kBullet ? Translation(En->mPos) : En->vPos;
         // The swing is measured from the hero himself; kunai are spared when it lands.
         attack::Target target{1.0f, 3.0f, attack::Thrown::IfSwingMisses};
         target.fromHero = true;
         if (attack::Struck(vPos, Attacked, at, target).hit) {
-            if (En->Type == 28) {
+            if (En->Type == etype::kBullet) {
                 if (at.y < En->G_Height) at.y = En->G_Height;
                 En->vPos = at;
             }
@@ -481,22 +483,22 @@ void Enemy_Sub(_Enemy *En, D3DXVECTOR3 vPos, int16_t Attacked, int16_t *Dam, int
 
     // 12. Jet trails.
     switch (En->Type) {
-    case 18:
-    case 19:
+    case etype::kBlast:
+    case etype::kFree:
         if (En->EffectNo != -1) Jet_End(&En->EffectNo);
         break;
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 28:
-    case 29:
+    case etype::kMissileLaunch:
+    case etype::kMissileHoming:
+    case etype::kMissileRising:
+    case etype::kMissileCruise:
+    case etype::kBullet:
+    case etype::kThunder:
         if (En->EffectNo == -1)
             Jet_Set(En->mPos, &En->EffectNo, short(std::rand() % 3));
         else
             Jet_Update(En->mPos, En->EffectNo);
         [[fallthrough]];
-    case 27:
+    case etype::kBolt:
         if (En->EffectNo == -1)
             Jet_Set(En->mPos, &En->EffectNo, En->Mesh);
         else

@@ -127,7 +127,7 @@ void ExAtInit(D3DXVECTOR3 vPos, int16_t *Action, int16_t *AcLock, int16_t *Type,
         break;
     }
     if (*Action == -1) {
-        *Type = 1;
+        *Type = etype::kChase;
         *Action = 0;
     }
 }
@@ -146,7 +146,7 @@ int16_t ExAtWait(int16_t *Lock) {
 void ExAtEnd(int16_t *Type, int16_t *Action, int16_t *AcLock, int16_t No) {
     if (*Action >= 0 && *Action < 3 && ExAt.sOwner[*Action] == No) FreeSlot(*Action);
     if (ValidMouse(No)) ExAtMember[No].sTimer = 0;
-    *Type = 1;
+    *Type = etype::kChase;
     *AcLock = 0;
     *Action = 0;
 }

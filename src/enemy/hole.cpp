@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/device.h"
+#include "core/input.h"
 #include "effects/circle.h"
 #include "gfx/texture.h"
 #include "math/matrix.h"
@@ -100,7 +101,7 @@ void CheckHole(D3DXVECTOR3 vPos, int16_t Attack) {
     for (int i = 0; i < HoleNum; ++i) {
         HOLE &h = Hole[i];
         if (h.Flg == 1) {
-            if (GameMode == 2 && (GetAsyncKeyState(71) & 0x8000)) {
+            if (GameMode == 2 && (GetAsyncKeyState(kDevHolesKey) & 0x8000)) {
                 h.HP = 0;
                 h.Flg = 2;
             }

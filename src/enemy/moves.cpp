@@ -45,7 +45,7 @@ void MoveBy(_Enemy *e, const D3DXVECTOR3 &step) {
 }
 
 void BackToChase(_Enemy *e) {
-    e->Type = 1;
+    e->Type = etype::kChase;
     e->Action = 0;
     e->AcLock = 0;
     e->wRot = 0.0f;
@@ -80,7 +80,8 @@ void Tackle(_Enemy *e, D3DXVECTOR3 *step, D3DXMATRIX *orient) {
     } else if (e->AcLock == 1) {
         // The leap starts low and slow and speeds up as the counter grows.
         float a = float(e->Action);
-        if (Enemy_Action(step, &e->HW_Rot, 1, gm::atanf(a) * 0.1f, a * 0.3f)) e->Type = 1;
+        if (Enemy_Action(step, &e->HW_Rot, 1, gm::atanf(a) * 0.1f, a * 0.3f))
+            e->Type = etype::kChase;
     }
     MoveBy(e, *step);
     D3DXMATRIX spin;
@@ -122,8 +123,8 @@ void Hop(_Enemy *e, float d, D3DXVECTOR3 *step, D3DXMATRIX *orient) {
     Enemy_Jump(&step->y, &e->HW_Rot, &e->Type, &e->Action);
     if (state == 6) {
         step->z = 0.5f * float(e->AcLock);
-        if (e->Type != 6 && std::rand() % 3 == 0) {
-            e->Type = 8;
+        if (e->Type != etype::kHop && std::rand() % 3 == 0) {
+            e->Type = etype::kSquashed;
             e->wRot = 10.0f;
             e->Action = 0;
             e->AcLock = 80;
@@ -146,16 +147,16 @@ void Squash(_Enemy *e, D3DXMATRIX *orient) {
     D3DXMATRIX s;
     MatScale(&s, 1.0f, 0.5f + gm::sinf(e->wRot * kDeg), 1.0f);
     ThenYaw(orient, s, e->fRot);
-    if (e->Type == 8) {
+    if (e->Type == etype::kSquashed) {
         if (++e->Action > e->AcLock) {
-            e->Type = 9;
+            e->Type = etype::kUnsquash;
             e->Action = 0;
             e->AcLock = 0;
         }
     } else {
         e->wRot += 1.5f;
         if (e->wRot > 30.0f) {
-            e->Type = 1;
+            e->Type = etype::kChase;
             e->wRot = 0.0f;
         }
     }
@@ -187,7 +188,7 @@ void Roll(_Enemy *e, D3DXVECTOR3 *step, D3DXMATRIX *orient) {
     D3DXMatrixMultiply(&m1, &t, &z);
     D3DXMatrixMultiply(&m2, &m1, &ti);
     if (e->Action > 3) {
-        e->Type = 1;
+        e->Type = etype::kChase;
         e->AcLock = 0;
         e->Action = 0;
         e->wRot = 0.0f;
@@ -260,7 +261,7 @@ void Gather(_Enemy *e, D3DXVECTOR3 *step, D3DXMATRIX *orient) {
                 break;
             }
             if (ExAtHolding == kHoldNone) {
-                e->Type = 0;
+                e->Type = etype::kRoam;
                 e->AcLock = 0;
                 e->Action = 0;
                 e->wRot = 0.0f;
@@ -273,7 +274,7 @@ void Gather(_Enemy *e, D3DXVECTOR3 *step, D3DXMATRIX *orient) {
                 } else {
                     e->AcLock = int16_t(e->Action + 1);
                 }
-                e->Type = 12;
+                e->Type = etype::kHold;
                 e->Action = ExAtHolding;
                 JoinHold(ExAtHolding, no);
             }
@@ -286,7 +287,7 @@ void Gather(_Enemy *e, D3DXVECTOR3 *step, D3DXMATRIX *orient) {
     }
     if (ExAtFlg >= 3)
         ExAtAllEnd();
-    else if (e->Type == 11 && ExAtCheck() == -1)
+    else if (e->Type == etype::kGather && ExAtCheck() == -1)
         BackToChase(e);
     MoveBy(e, *step);
     Breathe(e, orient);
@@ -306,7 +307,7 @@ void Hold(_Enemy *e, D3DXVECTOR3 vTarget, float d, D3DXVECTOR3 *step, D3DXMATRIX
         bool bored = ++ExAtMember[no].sTimer > kTowerPatience;
         if (d < 10.0f || bored) {
             DeleteHold(e->Action, no);
-            e->Type = 6;
+            e->Type = etype::kHop;
             e->AcLock = int16_t(std::rand() % 3);
             e->Action = 0;
             e->HW_Rot = 100.0f;
@@ -332,7 +333,7 @@ void Hold(_Enemy *e, D3DXVECTOR3 vTarget, float d, D3DXVECTOR3 *step, D3DXMATRIX
         if (e->AcLock == 1) SetHoldPos(e->vPos, e->Action, no);
         if (d < 5.0f) {
             DeleteHold(e->Action, no);
-            e->Type = 4;
+            e->Type = etype::kTackle;
             e->Action = 0;
             e->AcLock = 0;
             e->HW_Rot = 0.0f;
@@ -357,7 +358,7 @@ void Flash(_Enemy *e, D3DXMATRIX *orient) {
 } // namespace
 
 bool InTower(const _Enemy *En) {
-    return En->Type == 12 && En->AcLock == 0;
+    return En->Type == etype::kHold && En->AcLock == 0;
 }
 
 void LeaveTower(_Enemy *En) {
@@ -367,33 +368,33 @@ void LeaveTower(_Enemy *En) {
 void Enemy_Special(_Enemy *En, D3DXVECTOR3 vTarget, float d, D3DXVECTOR3 *step, D3DXMATRIX *orient,
                    int16_t *cry) {
     switch (En->Type) {
-    case 3:
+    case etype::kWag:
         Wag(En, orient);
         break;
-    case 4:
+    case etype::kTackle:
         Tackle(En, step, orient);
         break;
-    case 5:
+    case etype::kFire:
         Fire(En, step, orient);
         break;
-    case 6:
-    case 7:
+    case etype::kHop:
+    case etype::kHopAttack:
         Hop(En, d, step, orient);
         break;
-    case 8:
-    case 9:
+    case etype::kSquashed:
+    case etype::kUnsquash:
         Squash(En, orient);
         break;
-    case 10:
+    case etype::kRoll:
         Roll(En, step, orient);
         break;
-    case 11:
+    case etype::kGather:
         Gather(En, step, orient);
         break;
-    case 12:
+    case etype::kHold:
         Hold(En, vTarget, d, step, orient, cry);
         break;
-    case 13:
+    case etype::kFlash:
         Flash(En, orient);
         break;
     default:

@@ -59,9 +59,9 @@ void GameOverInit() {
 void GameOverUpDate() {
     if (UseFade) Fade();
     if (!ActiveWindow || UseFade) return;
-    if (KeyPush(5)) GameOverFlg = 0;
+    if (KeyPush(KEY_BOOST)) GameOverFlg = 0;
     // Tested after boost, so attack wins when both are down.
-    if (KeyPush(4)) GameOverFlg = 10;
+    if (KeyPush(KEY_ATTACK)) GameOverFlg = 10;
 }
 
 void GameOverRender() {
@@ -121,8 +121,8 @@ void GameClearInit() {
 void StageClearUpDate() {
     if (UseFade) Fade();
     if (!ActiveWindow || UseFade) return;
-    if (KeyPush(5)) StClearFlg = 0;
-    if (NowPlaying == 11 && KeyPush(4)) {
+    if (KeyPush(KEY_BOOST)) StClearFlg = 0;
+    if (NowPlaying == 11 && KeyPush(KEY_ATTACK)) {
         if (PlayedStageSc == 1) StClearFlg = 2;
         if (PlayedStageSc == 2) StClearFlg = 3;
     }

@@ -51,23 +51,24 @@ void OptionUpDate() {
         OptionUp = 1;
     }
     // Keys are read whether or not the window is active.
-    if ((KeyPush(2) || KeyPush(3)) && KeyLock == 0) {
+    if ((KeyPush(KEY_LEFT) || KeyPush(KEY_RIGHT)) && KeyLock == 0) {
         KeyLock = 1;
         Fsc[NowConfig] = Fsc[NowConfig] ? 0 : 1;
         PSound(2);
     }
-    if ((KeyPush(0) || KeyPush(1)) && KeyLock == 0) {
+    if ((KeyPush(KEY_UP) || KeyPush(KEY_DOWN)) && KeyLock == 0) {
         KeyLock = 1;
         NowConfig = NowConfig ? 0 : 1;
         PSound(2);
     }
-    if (!KeyPush(0) && !KeyPush(1) && !KeyPush(2) && !KeyPush(3)) KeyLock = 0;
-    if (KeyPush(4) && OptionUp == 1) {
+    if (!KeyPush(KEY_UP) && !KeyPush(KEY_DOWN) && !KeyPush(KEY_LEFT) && !KeyPush(KEY_RIGHT))
+        KeyLock = 0;
+    if (KeyPush(KEY_ATTACK) && OptionUp == 1) {
         OptionUp = 2;
         MShout(2);
     }
     // With both keys down attack has already moved the phase on.
-    if (KeyPush(5) && OptionUp == 1) {
+    if (KeyPush(KEY_BOOST) && OptionUp == 1) {
         OptionUp = 3;
         MShout(1);
     }

@@ -96,7 +96,7 @@ void RankUpDate() {
         RankUp = 1;
     }
     // Read whether or not the window is active.
-    if (KeyPush(5) && RankUp == 1) RankUp = 2;
+    if (KeyPush(KEY_BOOST) && RankUp == 1) RankUp = 2;
 }
 
 void RankRender() {

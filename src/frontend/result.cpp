@@ -46,32 +46,34 @@ void ComputeScore() {
 
 void NameEntry() {
     char &letter = pdata.name[NamePos];
-    if (KeyPush(0) && DSLock == 0) {
+    if (KeyPush(KEY_UP) && DSLock == 0) {
         DSLock = 1;
         letter = letter >= 'Z' ? 'A' : char(letter + 1);
         PSound(2);
     }
-    if (KeyPush(1) && DSLock == 0) {
+    if (KeyPush(KEY_DOWN) && DSLock == 0) {
         DSLock = 1;
         letter = letter <= 'A' ? 'Z' : char(letter - 1);
         PSound(2);
     }
-    if (KeyPush(3) && DSLock == 0) {
+    if (KeyPush(KEY_RIGHT) && DSLock == 0) {
         DSLock = 1;
         if (++NamePos > 2) NamePos = 2;
         PSound(2);
     }
-    if (KeyPush(2) && DSLock == 0) {
+    if (KeyPush(KEY_LEFT) && DSLock == 0) {
         DSLock = 1;
         if (--NamePos < 0) NamePos = 0;
         PSound(2);
     }
-    if (KeyPush(4) && DSLock == 0) {
+    if (KeyPush(KEY_ATTACK) && DSLock == 0) {
         DSLock = 1;
         DScore = 9;
         MShout(2);
     }
-    if (!KeyPush(0) && !KeyPush(1) && !KeyPush(2) && !KeyPush(3) && !KeyPush(4)) DSLock = 0;
+    if (!KeyPush(KEY_UP) && !KeyPush(KEY_DOWN) && !KeyPush(KEY_LEFT) && !KeyPush(KEY_RIGHT) &&
+        !KeyPush(KEY_ATTACK))
+        DSLock = 0;
 }
 
 } // namespace

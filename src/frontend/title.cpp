@@ -29,20 +29,20 @@ void TitleUpDate() {
 }
 
 void tUpdate() {
-    if (KeyPush(2) && !sti.Turning) {
+    if (KeyPush(KEY_LEFT) && !sti.Turning) {
         sti.TurnDir = -1;
         sti.Turning = 1;
         if (--sti.Select < 0) sti.Select = 3;
         PSound(2);
     }
     // A right press in the same frame as a left one finds the drum already turning.
-    if (KeyPush(3) && !sti.Turning) {
+    if (KeyPush(KEY_RIGHT) && !sti.Turning) {
         sti.TurnDir = 1;
         sti.Turning = 1;
         if (++sti.Select > 3) sti.Select = 0;
         PSound(2);
     }
-    if (KeyPush(4) && !sti.Turning) {
+    if (KeyPush(KEY_ATTACK) && !sti.Turning) {
         sti.Decided = 1;
         if (sti.Select != 3) MShout(2);
     }

@@ -70,14 +70,14 @@ void EndBoost(_JIKI *j, float walkZ) {
 }
 
 void TurnInput(_JIKI *j, int16_t lock, float *turn, int16_t *lr) {
-    if (KeyPush(2)) {
+    if (KeyPush(KEY_LEFT)) {
         *lr = -1;
         *turn -= float(2 - lock);
         if (Cam.sTurnTime == 0) Cam.sTurnTime = 1;
         Cam.sTurnLR = -1;
         if (W_Command == 1) W_Command = 2;
     }
-    if (KeyPush(3)) {
+    if (KeyPush(KEY_RIGHT)) {
         *lr = 1;
         *turn += float(2 - lock);
         if (Cam.sTurnTime == 0) Cam.sTurnTime = 1;
@@ -109,7 +109,7 @@ void Lean(int16_t lr) {
 
 // The jump/boost button, held or not. walkZ is the forward input's share of move.z.
 void BoostButton(_JIKI *j, int16_t lock, int16_t lr, D3DXVECTOR3 *move, float walkZ) {
-    if (KeyPush(5)) {
+    if (KeyPush(KEY_BOOST)) {
         if (lock != 0) return;
         if (j->sBoost == 0) ++j->sBoostCount;
         if (j->sEnergy == 0) {
@@ -218,17 +218,17 @@ void NormalFrame(_JIKI *j, D3DXVECTOR3 BPos) {
     // Climbing and diving are decided afresh from this frame's keys.
     if (j->sBoost != 0) j->sBoost = 1;
 
-    if (KeyPush(8) && W_Change == 0) {
+    if (KeyPush(KEY_PREV) && W_Change == 0) {
         W_Change = 1;
         Weapon_Change(0);
     }
-    if (KeyPush(9) && W_Change == 0) {
+    if (KeyPush(KEY_NEXT) && W_Change == 0) {
         W_Change = 1;
         Weapon_Change(1);
     }
-    if (!KeyPush(8) && !KeyPush(9)) W_Change = 0;
+    if (!KeyPush(KEY_PREV) && !KeyPush(KEY_NEXT)) W_Change = 0;
 
-    if (KeyPush(4)) {
+    if (KeyPush(KEY_ATTACK)) {
         if (j->sEnergy != 0) Weapon_Start(&j->sEnergy, &j->sStock, j->sStatus, W_Command);
     } else {
         Weapon_Start2(j->vPos, j->fRot, &j->sEnergy);
@@ -243,8 +243,8 @@ void NormalFrame(_JIKI *j, D3DXVECTOR3 BPos) {
 
     float walkZ = 0.0f;
     if (lock == 0) {
-        if (KeyPush(0)) fwd = 1;
-        if (KeyPush(1)) fwd = -1;
+        if (KeyPush(KEY_UP)) fwd = 1;
+        if (KeyPush(KEY_DOWN)) fwd = -1;
         if (j->sStatus == 2) fwd = int16_t(-fwd);
         if (fwd == 1) {
             Up(&move.z, &j->vPow.y, &j->sBoost);
@@ -406,7 +406,7 @@ void Up(float *fz, float *fy, int16_t *Boost) {
 void Down(float *fy, float Foll, int16_t *Boost, int16_t *Quick) {
     if (*Quick != 0) return;
     if (*Boost == 0) {
-        if (Foll < 0.196f && !KeyPush(2) && !KeyPush(3)) *Quick = 1;
+        if (Foll < 0.196f && !KeyPush(KEY_LEFT) && !KeyPush(KEY_RIGHT)) *Quick = 1;
         return;
     }
     *fy += 0.025f;

@@ -141,7 +141,7 @@ void SkyView_Render(D3DXMATRIX mJPos) {
     SetTex(v, 0.0f, 0.0f, 0.5f, 0.5f);
     for (const _Enemy &e : En) {
         // Only mice: the bosses' missiles, bolts and bubbles carry a Status of their own.
-        if (e.Status < 0 || e.Type >= 18) continue;
+        if (e.Status < 0 || e.Type >= etype::kFirstWeapon) continue;
         D3DXMATRIX m;
         DrawAt(dev, *GetViewMat(&m, OnGround(e.vPos), e.fRot), v);
     }

@@ -10,7 +10,6 @@
 #include "effects/attack_effect.h"
 #include "enemy/enemy_weapon.h"
 #include "enemy/moves.h"
-#include "gfx/texture.h"
 #include "math/collision.h"
 #include "math/gmath.h"
 #include "math/matrix.h"

@@ -12,7 +12,6 @@
 #include "enemy/group.h"
 #include "enemy/hole.h"
 #include "enemy/moves.h"
-#include "gfx/texture.h"
 #include "math/collision.h"
 #include "math/gmath.h"
 #include "math/matrix.h"

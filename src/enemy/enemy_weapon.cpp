@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "audio/sound.h"
-#include "gfx/texture.h"
 #include "math/gmath.h"
 #include "math/matrix.h"
 #include "math/steering.h"

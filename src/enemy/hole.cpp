@@ -4,7 +4,6 @@
 #include "core/device.h"
 #include "core/input.h"
 #include "effects/circle.h"
-#include "gfx/texture.h"
 #include "math/matrix.h"
 #include "math/steering.h"
 #include "player/attack.h"

@@ -13,7 +13,6 @@
 #include "player/weapon.h"
 #include "stage/camera.h"
 #include "stage/map.h"
-#include "gfx/texture.h"
 
 #include <cstdlib>
 

@@ -69,7 +69,7 @@ test-sanitize:
 	  -DQM_BUILD_BENCH=OFF -DQM_TEST_DATA_DIR=$(abspath $(BUILD))
 	cmake --build $(SAN_BUILD) -j$(JOBS)
 	cd $(SAN_BUILD) && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --output-on-failure -j$(JOBS) -L 'unit|headless|replay' -E '^test_assetgen'
+	  ctest --output-on-failure -j$(JOBS) -L 'unit|headless|replay'
 
 # Long random-key runs on every stage under the sanitizers: the mice's special attacks and
 # group attacks, then (developer mode's G downs the holes three fifths in) the stage's boss

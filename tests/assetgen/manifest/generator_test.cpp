@@ -69,8 +69,9 @@ TEST(Generator, RunsAreByteIdenticalAndUnchangedFilesAreNotRewritten) {
     ASSERT_EQ(first.code, 0) << first.out;
     ASSERT_TRUE(fs::exists(data / "Graphic" / "Sprite")) << first.out;
 
-    // The build made the same files on two threads, in another process: they must agree.
-    fs::path built = fs::path(QM_BUILD_DIR) / "Data";
+    // The build made the same files on two threads, in another process (a sanitizer build
+    // borrows the normal build's): they must agree.
+    fs::path built = fs::path(QM_DATA_DIR) / "Data";
     int compared = 0;
     for (const auto &e : fs::recursive_directory_iterator(data)) {
         if (!e.is_regular_file()) continue;

@@ -106,11 +106,11 @@ Collected CollectFromSources() {
 // layer matches names without regard to case.
 std::map<std::string, fs::path> GeneratedFiles() {
     std::map<std::string, fs::path> files;
-    fs::path data = fs::path(QM_BUILD_DIR) / "Data";
+    fs::path data = fs::path(QM_DATA_DIR) / "Data";
     if (!fs::exists(data)) return files;
     for (const auto &e : fs::recursive_directory_iterator(data))
         if (e.is_regular_file())
-            files[Lower(fs::relative(e.path(), QM_BUILD_DIR).generic_string())] = e.path();
+            files[Lower(fs::relative(e.path(), QM_DATA_DIR).generic_string())] = e.path();
     return files;
 }
 
@@ -194,7 +194,7 @@ TEST(Manifest, EveryAssetTheCodeOpensIsGenerated) {
     Collected c = CollectFromSources();
     ASSERT_FALSE(c.uses.empty()) << "no asset paths found under " << QM_SOURCE_DIR << "/src";
     auto files = GeneratedFiles();
-    ASSERT_FALSE(files.empty()) << "no generated Data folder under " << QM_BUILD_DIR;
+    ASSERT_FALSE(files.empty()) << "no generated Data folder under " << QM_DATA_DIR;
     std::vector<std::string> missing = c.problems;
     std::set<std::string> seen;
     for (const auto &u : c.uses)

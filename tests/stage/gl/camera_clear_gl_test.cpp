@@ -2,16 +2,10 @@
 // boss 1 dropping onto a locked-on hero from high above, and the hero with his back to the
 // kitchen counter, standing and jumping. The shots are kept under build/drawing_shots for a
 // person to look at; the checks read the eye from the trace and the hero from the pixels.
+#include "support/drawing.h"
 #include "support/trace_line.h"
 
 #include <gtest/gtest.h>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,35 +20,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Shot {
-    std::vector<uint8_t> px;
-    uint32_t At(int x, int y) const {
-        const uint8_t *p = px.data() + (size_t(y) * 640 + size_t(x)) * 4;
-        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    }
-    // The hero's jacket: a strong blue with little red.
-    int Jacket(int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                uint32_t p = At(x, y);
-                int r = int(p >> 16), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
-                n += b > 150 && b > r + 80 && b > g + 30;
-            }
-        return n;
-    }
-    // Pixels of the frame's clear colour, which shows only where nothing at all was drawn.
-    int Cleared() const {
-        int n = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                n += At(x, y) == 0x0000FFu;
-        return n;
-    }
-};
+using drawtest::Rgb;
+
+// The hero's jacket: a strong blue with little red.
+int Jacket(const drawtest::Shot &s, int x0, int y0, int x1, int y1) {
+    return s.Count(x0, y0, x1, y1,
+                   [](Rgb c) { return c.b > 150 && c.b > c.r + 80 && c.b > c.g + 30; });
+}
+
+// Pixels of the frame's clear colour, which shows only where nothing at all was drawn.
+int Cleared(const drawtest::Shot &s) {
+    return s.Count(0, 0, 640, 480, [](Rgb c) { return c.r == 0 && c.g == 0 && c.b == 0xFF; });
+}
 
 struct GameRun {
-    std::vector<Shot> shots;
+    std::vector<drawtest::Shot> shots;
     std::vector<std::string> trace;
     // A vector value of frame f's trace line.
     std::vector<float> Vec(int f, const char *key) const {
@@ -90,16 +70,9 @@ GameRun Play(const char *name, int stage, bool developer, const std::string &key
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << dir / "log.txt";
     GameRun r;
     for (int f : frames) {
-        int w = 0, h = 0, n = 0;
-        std::string path = (dir / (std::to_string(f) + ".png")).string();
-        unsigned char *px = stbi_load(path.c_str(), &w, &h, &n, 4);
-        Shot s;
-        if (px && w == 640 && h == 480)
-            s.px.assign(px, px + 640 * 480 * 4);
-        else
-            ADD_FAILURE() << "no picture at " << path;
-        stbi_image_free(px);
-        r.shots.push_back(std::move(s));
+        fs::path path = dir / (std::to_string(f) + ".png");
+        r.shots.push_back(drawtest::LoadShot(path));
+        if (!r.shots.back().ok()) ADD_FAILURE() << "no picture at " << path;
     }
     std::ifstream in(dir / "trace.txt");
     std::string line;
@@ -126,10 +99,10 @@ TEST(CameraClear, a_boss_dropping_onto_a_locked_on_hero_leaves_the_eye_above_the
         std::vector<float> hero = r.Vec(f, "hero"), boss = r.Vec(f, "bpos"), eye = r.Vec(f, "eye");
         EXPECT_GT(boss[1], hero[1] + 60.0f) << "the boss hangs high above the hero, frame " << f;
         EXPECT_GE(eye[1], 1.0f - 1e-3f) << "frame " << f;
-        const Shot &s = r.shots[i];
-        if (s.px.empty()) continue;
-        EXPECT_GT(s.Jacket(160, 200, 480, 480), 8000) << "the hero in the lower middle, " << f;
-        EXPECT_EQ(s.Cleared(), 0) << "nothing left undrawn, frame " << f;
+        const drawtest::Shot &s = r.shots[i];
+        if (!s.ok()) continue;
+        EXPECT_GT(Jacket(s, 160, 200, 480, 480), 8000) << "the hero in the lower middle, " << f;
+        EXPECT_EQ(Cleared(s), 0) << "nothing left undrawn, frame " << f;
     }
 }
 
@@ -148,10 +121,10 @@ TEST(CameraClear, with_his_back_to_the_counter_the_hero_is_seen_from_in_front_of
         EXPECT_NEAR(hero[2], 109.7f, 0.5f) << f;
         EXPECT_GT(hero[0], 40.0f) << f;
         EXPECT_LT(eye[2], 110.0f) << "the eye is in front of the cupboards, frame " << f;
-        const Shot &s = r.shots[i];
-        if (s.px.empty()) continue;
-        EXPECT_GT(s.Jacket(0, 0, 640, 480), 1500) << "the hero, seen from over him, frame " << f;
-        EXPECT_EQ(s.Cleared(), 0) << "nothing left undrawn, frame " << f;
+        const drawtest::Shot &s = r.shots[i];
+        if (!s.ok()) continue;
+        EXPECT_GT(Jacket(s, 0, 0, 640, 480), 1500) << "the hero, seen from over him, frame " << f;
+        EXPECT_EQ(Cleared(s), 0) << "nothing left undrawn, frame " << f;
     }
     EXPECT_GT(r.Vec(470, "hero")[1], 10.0f) << "in the air";
 }

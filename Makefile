@@ -73,16 +73,25 @@ test-sanitize:
 
 # Long random-key runs on every stage under the sanitizers: the mice's special attacks and
 # group attacks, then (developer mode's G downs the holes three fifths in) the stage's boss
-# battle, over tens of thousands of frames and several seeds. Each run prints its frames,
-# the frames against the boss and its time.
+# battle, over tens of thousands of frames and several seeds. The runs build in their own
+# optimised sanitizer tree (-O1 keeps the checks and the assertions and runs several times
+# faster than the Debug tree) and the three stages run side by side, each in its own process
+# with its own log. Each run prints its frames, the frames against the boss and its time.
+SOAK_BUILD ?= build-soak
 SOAK_FRAMES ?= 30000
 SOAK_SEEDS ?= 2
 soak: build
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_DATA=OFF \
-	  -DQM_BUILD_BENCH=OFF -DQM_TEST_DATA_DIR=$(abspath $(BUILD))
-	cmake --build $(SAN_BUILD) -j$(JOBS) --target quillmoor test_enemy_moves_game
-	cd $(SAN_BUILD) && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  QM_SOAK_FRAMES=$(SOAK_FRAMES) QM_SOAK_SEEDS=$(SOAK_SEEDS) ./tests/test_enemy_moves_game
+	cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
+	  -DQM_SANITIZE=ON -DQM_BUILD_DATA=OFF -DQM_BUILD_BENCH=OFF \
+	  -DQM_TEST_DATA_DIR=$(abspath $(BUILD))
+	cmake --build $(SOAK_BUILD) -j$(JOBS) --target quillmoor test_enemy_moves_game
+	cd $(SOAK_BUILD) && printf '%s\n' 0 1 2 | xargs -P$(JOBS) -I{} sh -c \
+	  'UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QM_SOAK_FRAMES=$(SOAK_FRAMES) \
+	   QM_SOAK_SEEDS=$(SOAK_SEEDS) ./tests/test_enemy_moves_game \
+	   --gtest_filter="Stages/SpecialsRun.*/{}" > soak_stage{}.log 2>&1'; \
+	  status=$$?; cat soak_stage0.log soak_stage1.log soak_stage2.log | grep -E '\[ soak|FAIL|ERROR|runtime error|^\[  PASSED' ; \
+	  exit $$status
 
 # The key script of the whole-game replay test, found again by the automatic player.
 whole-game-keys: build
@@ -120,4 +129,4 @@ screenshots: build
 	docs/shots/make.sh $(BUILD) $(SCALE)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(SOAK_BUILD) $(FUZZ_BUILD)

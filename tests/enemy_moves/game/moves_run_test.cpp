@@ -1,8 +1,9 @@
 // Whole-game runs with random keys on every stage: the mice use all their special attacks in
 // ordinary play and groups of three keep forming; three fifths into the run developer mode's G
-// downs the holes and the stage's boss fights out the rest; the run ends cleanly. The runs
-// here are short; `make soak` runs the same program for tens of thousands of frames on several
-// seeds (QM_SOAK_FRAMES, QM_SOAK_SEEDS) under the sanitizers.
+// downs the holes (pressed again every 500 frames, for a run that went through a continue) and
+// the stage's boss fights out the rest; the run ends cleanly. The runs here are short;
+// `make soak` runs the same program for tens of thousands of frames on several seeds
+// (QM_SOAK_FRAMES, QM_SOAK_SEEDS) under the sanitizers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -108,8 +109,12 @@ TEST_P(SpecialsRun, EveryKindAttacksGroupsKeepFormingAndTheBossFightsOn) {
             const char config[4] = {0, 0, 2, 0};
             std::ofstream(dir / "save" / "quillmoor" / "config.dat", std::ios::binary)
                 .write(config, 4);
-            std::ofstream(dir / "keys.txt")
-                << RandomKeys(unsigned(stage * 100 + s), frames) << gAt << "-" << gAt + 9 << " g\n";
+            // G again every 500 frames: a hero who lost his last life just before the first
+            // press continues into a stage with its holes back.
+            std::ofstream keys(dir / "keys.txt");
+            keys << RandomKeys(unsigned(stage * 100 + s), frames);
+            for (int g = gAt; g < frames; g += 500)
+                keys << g << "-" << g + 9 << " g\n";
         }
         // No sound device, so the alarm before the battle lasts the same frames everywhere.
         std::string cmd = "ALSOFT_DRIVERS=none XDG_DATA_HOME='" + (dir / "save").string() +

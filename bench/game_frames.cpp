@@ -5,9 +5,12 @@
 // percentile frame (logic + render + present) and their ratios to the bare present, the main
 // thread's CPU time per frame beside the bare loop's (what presenting alone costs), page
 // faults per frame once the first 300 frames are past, GL draws per frame and the run's peak
-// resident memory. Run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1 (make bench does), the
-// renderer the tests use. QM_BENCH_GAME names another build of the game to measure instead
-// (an older one, to compare).
+// resident memory. Each fight is played a second time with QM_GL_NO_RASTER set: the game
+// builds, uploads and binds every batch but leaves out the GL draws, which splits the frame
+// into the game's own cost (logic, batching, uploads, present) and the rasterizer's work on
+// its draws (the *_no_raster counters). Run under Xvfb with LIBGL_ALWAYS_SOFTWARE=1 (make
+// bench does), the renderer the tests use. QM_BENCH_GAME names another build of the game to
+// measure instead (an older one, to compare).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -94,7 +97,7 @@ struct GameRun {
 
 // Runs the game in a child process with a fresh home folder; `developer` turns on the
 // developer keys through the configuration file.
-GameRun PlayGame(const std::vector<std::string> &args, bool developer) {
+GameRun PlayGame(const std::vector<std::string> &args, bool developer, bool noRaster) {
     GameRun r;
     fs::path dir = fs::temp_directory_path() / ("qm_game_frames_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -113,6 +116,7 @@ GameRun PlayGame(const std::vector<std::string> &args, bool developer) {
     pid_t pid = fork();
     if (pid == 0) {
         setenv("XDG_DATA_HOME", (dir / "home").c_str(), 1);
+        if (noRaster) setenv("QM_GL_NO_RASTER", "1", 1);
         std::freopen((dir / "log.txt").c_str(), "w", stderr);
         std::freopen("/dev/null", "w", stdout);
         std::vector<char *> cargs;
@@ -152,17 +156,19 @@ GameRun PlayGame(const std::vector<std::string> &args, bool developer) {
 }
 
 void Fight(benchmark::State &state, const std::vector<std::string> &args, bool developer) {
-    GameRun r;
+    GameRun r, own;
     std::vector<double> bare, bareCpu;
     for (auto _ : state) {
         if (!BarePresentLoop(kBareFrames, bare, bareCpu)) {
             state.SkipWithError("no OpenGL window (run under Xvfb)");
             return;
         }
-        r = PlayGame(args, developer);
+        r = PlayGame(args, developer, false);
+        BarePresentLoop(kBareFrames, bare, bareCpu);
+        own = PlayGame(args, developer, true);
         BarePresentLoop(kBareFrames, bare, bareCpu);
     }
-    if (!r.ok) {
+    if (!r.ok || !own.ok) {
         state.SkipWithError("the game did not run (see the game's stderr under Xvfb)");
         return;
     }
@@ -181,6 +187,9 @@ void Fight(benchmark::State &state, const std::vector<std::string> &args, bool d
         gl += g;
     state.counters["gl_draws"] = gl / double(r.glDraws.size());
     state.counters["peak_rss_mb"] = double(r.peakRssKb) / 1024.0;
+    state.counters["median_x_bare_no_raster"] = Percentile(own.frameUs, 0.5) / bareMedian;
+    state.counters["p95_x_bare_no_raster"] = Percentile(own.frameUs, 0.95) / bareMedian;
+    state.counters["cpu_us_no_raster"] = Percentile(own.cpuUs, 0.5);
 }
 
 void BM_Stage3Fight(benchmark::State &state) {

@@ -66,6 +66,8 @@ bool GLBackend::Init(HWND hwnd, GLAttempt attempt, std::string *error) {
     // free top, so a steady frame touches no new page.
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    const char *noRaster = std::getenv("QM_GL_NO_RASTER");
+    noRaster_ = noRaster && *noRaster && std::strcmp(noRaster, "0") != 0;
     if (attempt == GLAttempt::Software) {
         // Mesa picks its software rasterizer from the environment; this reaches drivers
         // that are still to be loaded for this display.

@@ -534,8 +534,9 @@ void GLBackend::Execute() {
     GLenum mode = s.prim == uint32_t(PrimClass::Points)  ? GL_POINTS
                   : s.prim == uint32_t(PrimClass::Lines) ? GL_LINES
                                                          : GL_TRIANGLES;
-    glDrawElementsBaseVertex(mode, GLsizei(batchIndices_.size()), GL_UNSIGNED_INT,
-                             reinterpret_cast<void *>(indexOffset), GLint(refBase));
+    if (!noRaster_)
+        glDrawElementsBaseVertex(mode, GLsizei(batchIndices_.size()), GL_UNSIGNED_INT,
+                                 reinterpret_cast<void *>(indexOffset), GLint(refBase));
     if (stats) ++stats->glDraws;
 }
 

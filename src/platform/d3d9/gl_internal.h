@@ -334,6 +334,9 @@ class GLBackend final : public Backend {
     FixedState applied_{};
     bool appliedValid_ = false;
     GLuint boundFbo_ = ~0u;
+    // QM_GL_NO_RASTER: batches are built, uploaded and bound as ever but not drawn, so a
+    // benchmark can tell the frame's own cost from the rasterizer's work on its draws.
+    bool noRaster_ = false;
 };
 
 } // namespace qm::d3d::gl

@@ -117,6 +117,9 @@ GameRun PlayGame(const std::vector<std::string> &args, bool developer, bool noRa
     if (pid == 0) {
         setenv("XDG_DATA_HOME", (dir / "home").c_str(), 1);
         if (noRaster) setenv("QM_GL_NO_RASTER", "1", 1);
+        // No sound device: the alarm before the boss battle then lasts the same frames on
+        // every machine, rather than as long as its sound plays on one with a sound card.
+        setenv("ALSOFT_DRIVERS", "none", 1);
         std::freopen((dir / "log.txt").c_str(), "w", stderr);
         std::freopen("/dev/null", "w", stdout);
         std::vector<char *> cargs;

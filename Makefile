@@ -64,12 +64,13 @@ test-gl:
 # Address and undefined-behaviour sanitizers over the unit and headless tests, and every
 # reader's stored fuzz inputs replayed once (label replay). The sanitized build reads the Data
 # folder of the normal build rather than generating its own.
+SAN_FLAGS = -DQM_SANITIZE=ON -DQM_BUILD_DATA=OFF -DQM_BUILD_BENCH=OFF \
+	-DQM_TEST_DATA_DIR=$(abspath $(BUILD))
+SAN_ENV := UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 test-sanitize:
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_DATA=OFF \
-	  -DQM_BUILD_BENCH=OFF -DQM_TEST_DATA_DIR=$(abspath $(BUILD))
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug $(SAN_FLAGS)
 	cmake --build $(SAN_BUILD) -j$(JOBS)
-	cd $(SAN_BUILD) && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --output-on-failure -j$(JOBS) -L 'unit|headless|replay'
+	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j$(JOBS) -L 'unit|headless|replay'
 
 # Long random-key runs on every stage under the sanitizers: the mice's special attacks and
 # group attacks, then (developer mode's G downs the holes three fifths in) the stage's boss
@@ -82,15 +83,15 @@ SOAK_FRAMES ?= 30000
 SOAK_SEEDS ?= 2
 soak: build
 	cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
-	  -DQM_SANITIZE=ON -DQM_BUILD_DATA=OFF -DQM_BUILD_BENCH=OFF \
-	  -DQM_TEST_DATA_DIR=$(abspath $(BUILD))
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" $(SAN_FLAGS)
 	cmake --build $(SOAK_BUILD) -j$(JOBS) --target quillmoor test_enemy_moves_game
 	cd $(SOAK_BUILD) && printf '%s\n' 0 1 2 | xargs -P$(JOBS) -I{} sh -c \
-	  'UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QM_SOAK_FRAMES=$(SOAK_FRAMES) \
-	   QM_SOAK_SEEDS=$(SOAK_SEEDS) ./tests/test_enemy_moves_game \
-	   --gtest_filter="Stages/SpecialsRun.*/{}" > soak_stage{}.log 2>&1'; \
-	  status=$$?; cat soak_stage0.log soak_stage1.log soak_stage2.log | grep -E '\[ soak|FAIL|ERROR|runtime error|^\[  PASSED' ; \
+	  '$(SAN_ENV) QM_SOAK_FRAMES=$(SOAK_FRAMES) QM_SOAK_SEEDS=$(SOAK_SEEDS) \
+	   ./tests/test_enemy_moves_game --gtest_filter="Stages/SpecialsRun.*/{}" \
+	   > soak_stage{}.log 2>&1'; \
+	  status=$$?; \
+	  grep -hE '\[ soak|FAIL|ERROR|runtime error|^\[  PASSED' soak_stage0.log soak_stage1.log \
+	    soak_stage2.log; \
 	  exit $$status
 
 # The key script of the whole-game replay test, found again by the automatic player.

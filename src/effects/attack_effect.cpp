@@ -19,6 +19,21 @@ namespace {
 
 IDirect3DTexture9 **const kEfTex[6] = {&lpFWind, &lpJet, &lpSmoke, &lpBom, &lpLight, &lpSpark};
 
+// Each texture's outlines for the 1 x 1, 2 x 2 and 4 x 4 grids, one after another.
+constexpr int kGrids[3] = {1, 2, 4};
+constexpr int kOutlinesPerTex = 1 + 4 + 16;
+GlowOutline gOutlines[6][kOutlinesPerTex];
+
+void MeasureEfOutlines() {
+    for (int k = 0; k < 6; ++k) {
+        GlowOutline *o = gOutlines[k];
+        for (int g : kGrids) {
+            MeasureGlowOutlines(*kEfTex[k], g, g, o);
+            o += g * g;
+        }
+    }
+}
+
 bool Valid(int16_t no) {
     return no >= 0 && no < 5;
 }
@@ -32,6 +47,7 @@ void LoadEfTexs() {
     LoadText(&lpBom, "Data\\Graphic\\Bom2.bmp", 256, 256, 0);
     LoadText(&lpLight, "Data\\Graphic\\light.bmp", 256, 256, 0);
     LoadText(&lpSpark, "Data\\Graphic\\Spark.bmp", 256, 256, 0);
+    MeasureEfOutlines();
 }
 
 void ReleaseEfTexs() {
@@ -39,12 +55,26 @@ void ReleaseEfTexs() {
         if (*tex) (*tex)->Release();
         *tex = nullptr;
     }
+    MeasureEfOutlines();
 }
 
 void SetEfTex(int16_t Type) {
     if (Type < 0 || Type > 5) return;
     IDirect3DDevice9 *dev = GetDevice();
     if (dev) dev->SetTexture(0, *kEfTex[Type]);
+}
+
+const GlowOutline &EfOutline(int16_t Type, int grid, int cell) {
+    static const GlowOutline kWhole;
+    int base = 0;
+    for (int g : kGrids) {
+        if (g == grid) {
+            if (Type < 0 || Type > 5 || cell < 0 || cell >= g * g) return kWhole;
+            return gOutlines[Type][base + cell];
+        }
+        base += g * g;
+    }
+    return kWhole;
 }
 
 void At_Init() {

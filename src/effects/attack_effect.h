@@ -1,6 +1,7 @@
 // Attack ribbons (a coloured double band trailing whatever swings or flies in an attack) and
 // the six shared effect textures that most effect drawers pick by number.
 #pragma once
+#include "effects/glow_outline.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx/d3dx9math.h"
 
@@ -26,6 +27,9 @@ void LoadEfTexs();
 void ReleaseEfTexs();
 // Binds effect texture Type (0..5) to stage 0; any other number binds nothing.
 void SetEfTex(int16_t Type);
+// The lit outline of cell `cell` (row by row) of effect texture Type cut into a grid x grid
+// sheet (grid 1, 2 or 4), measured when the textures load; the whole cell otherwise.
+const GlowOutline &EfOutline(int16_t Type, int grid, int cell);
 
 void At_Init();
 // Takes the lowest free slot and writes its number through EffectNo; with all five busy the

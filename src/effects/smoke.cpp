@@ -69,17 +69,20 @@ DWORD Alpha(float fSize) {
     return DWORD(std::max(255 - int(170.0f * fSize), 0));
 }
 
-// One puff: the quad's corners, the texture rectangle from (u, v) of size du x dv, and its
-// world; drawn twice.
-void DrawPuff(IDirect3DDevice9 *dev, float x0, float y0, float x1, float y1, float u, float v,
-              float du, D3DCOLOR c, const D3DXMATRIX &world) {
+// One puff: the quad's corners, the texture rectangle from (u, v) of size du x du, and its
+// world; drawn twice, through the lit outline of its cell (quarter 0..3, or -1 for the whole
+// texture).
+void DrawPuff(IDirect3DDevice9 *dev, float x0, float y0, float x1, float y1, int quarter,
+              D3DCOLOR c, const D3DXMATRIX &world) {
+    const float u = quarter < 0 ? 0.0f : kQuarter[quarter][0];
+    const float v = quarter < 0 ? 0.0f : kQuarter[quarter][1];
+    const float du = quarter < 0 ? 1.0f : 0.5f;
     _TLVERTEX q[4] = {{{x0, y0, 0}, c, {u, v}},
                       {{x1, y0, 0}, c, {u + du, v}},
                       {{x1, y1, 0}, c, {u + du, v + du}},
                       {{x0, y1, 0}, c, {u, v + du}}};
     dev->SetTransform(D3DTS_WORLD, &world);
-    dev->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, q, sizeof(_TLVERTEX));
-    dev->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, q, sizeof(_TLVERTEX));
+    DrawGlowQuad(dev, q, quarter < 0 ? EfOutline(2, 1, 0) : EfOutline(2, 2, quarter), 2);
 }
 
 // Scale by the growth (flattened to 0.8 in height), then the given turn, at the raised point.
@@ -188,8 +191,7 @@ void Smoke_Render() {
             D3DXVECTOR3 p = Raised(s.vPos[k], s.fSize);
             D3DXMATRIX bill;
             GetBillBoardRot(&bill, p);
-            DrawPuff(dev, -1, 1, 1, -1, kQuarter[s.sTex[k]][0], kQuarter[s.sTex[k]][1], 0.5f, c,
-                     PuffWorld(s.fSize, bill, p));
+            DrawPuff(dev, -1, 1, 1, -1, s.sTex[k], c, PuffWorld(s.fSize, bill, p));
         }
     }
     dev->SetRenderState(D3DRS_ZENABLE, TRUE);
@@ -208,7 +210,7 @@ void CSmoke_Render() {
         D3DXVECTOR3 p = Raised(cs.vPos, cs.fSize);
         D3DXMATRIX bill;
         GetBillBoardRot(&bill, p);
-        DrawPuff(dev, -1, 1, 1, -1, 0, 0, 1, c, PuffWorld(cs.fSize, bill, p));
+        DrawPuff(dev, -1, 1, 1, -1, -1, c, PuffWorld(cs.fSize, bill, p));
     }
     dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
 }
@@ -230,8 +232,7 @@ void BigSmoke_Render(float fCArg) {
         const D3DCOLOR c = D3DCOLOR_ARGB(a, g, g, g);
         for (int k = 0; k < s.Num; ++k) {
             D3DXVECTOR3 p = Raised(s.vPos[k], s.fSize);
-            DrawPuff(dev, -10, 20, 10, -1, kQuarter[s.sTex[k]][0], kQuarter[s.sTex[k]][1], 0.5f, c,
-                     PuffWorld(s.fSize, turn, p));
+            DrawPuff(dev, -10, 20, 10, -1, s.sTex[k], c, PuffWorld(s.fSize, turn, p));
         }
     }
     dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);

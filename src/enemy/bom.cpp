@@ -23,6 +23,5 @@ void Bom(D3DXVECTOR3 vPos, float fSize, int16_t No, int16_t Tex) {
     mW = mRot * mT;
     dev->SetTransform(D3DTS_WORLD, &mW);
     // Twice: the blast glows twice as bright in the additive pass.
-    dev->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, q, sizeof(_TLVERTEX));
-    dev->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, q, sizeof(_TLVERTEX));
+    DrawGlowQuad(dev, q, EfOutline(Tex, 4, No), 2);
 }

@@ -153,3 +153,58 @@ TEST_F(EffectsGl, the_big_smoke_rises_grey_where_the_hero_fell) {
         reports += BigSmoke_Move();
     EXPECT_EQ(reports, 1);
 }
+
+// A glow drawn through its cell's lit outline shows the same pixels as its whole quad, and
+// hides what is drawn behind it afterwards just as the whole quad's depth did: every cell of
+// the blast and smoke sheets, close to the camera and turned so perspective bends it. Only
+// rounding in the rasterizer's interpolation may differ.
+TEST_F(EffectsGl, glows_trimmed_to_their_lit_outline_match_the_whole_quad) {
+    IDirect3DDevice9 *d = drawing->dev();
+    D3DXMATRIX world, turn, behind;
+    D3DXMatrixRotationYawPitchRoll(&turn, 0.9f, 0.4f, 0.2f);
+    D3DXMatrixTranslation(&world, 0.3f, 1.2f, 0.2f);
+    world = turn * world;
+    D3DXMatrixTranslation(&behind, 0.0f, 1.2f, 6.0f);
+    const _TLVERTEX probe[4] = {{{-9, 9, 0}, 0xFF2060FF, {0, 0}},
+                                {{9, 9, 0}, 0xFF2060FF, {1, 0}},
+                                {{9, -9, 0}, 0xFF2060FF, {1, 1}},
+                                {{-9, -9, 0}, 0xFF2060FF, {0, 1}}};
+    for (int16_t tex : {int16_t(2), int16_t(3), int16_t(4)}) {
+        const int grid = tex == 2 ? 2 : 4;
+        for (int cell = 0; cell < grid * grid; ++cell) {
+            const float du = 1.0f / float(grid);
+            const float u = float(cell % grid) * du, v = float(cell / grid) * du;
+            const _TLVERTEX q[4] = {{{-2, 2, 0}, 0xFFFFFFFF, {u, v}},
+                                    {{2, 2, 0}, 0xFFFFFFFF, {u + du, v}},
+                                    {{2, -2, 0}, 0xFFFFFFFF, {u + du, v + du}},
+                                    {{-2, -2, 0}, 0xFFFFFFFF, {u, v + du}}};
+            auto draw = [&](const GlowOutline &o) {
+                return Additive([&] {
+                    SetEfTex(tex);
+                    d->SetFVF(TLVERTEX_FVF);
+                    d->SetTransform(D3DTS_WORLD, &world);
+                    DrawGlowQuad(d, q, o, 2);
+                    // A blue sheet further off, drawn later: the glow's depth hides part of it.
+                    d->SetTexture(0, nullptr);
+                    d->SetTransform(D3DTS_WORLD, &behind);
+                    d->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, probe, sizeof(_TLVERTEX));
+                });
+            };
+            const std::vector<uint8_t> whole = draw(GlowOutline{});
+            const std::vector<uint8_t> trimmed = draw(EfOutline(tex, grid, cell));
+            // Colour may differ by rounding, a step a draw. A pixel whose centre lies on the
+            // quad's border within rounding may fall either side of the trimmed border.
+            int rounding = 0, flipped = 0;
+            for (size_t i = 0; i + 3 < whole.size(); i += 4) {
+                int m = 0;
+                for (int c = 0; c < 3; ++c)
+                    m = std::max(m, std::abs(int(whole[i + c]) - int(trimmed[i + c])));
+                rounding += m > 0 && m <= 2;
+                flipped += m > 2;
+            }
+            EXPECT_LE(flipped, 2) << "texture " << tex << " cell " << cell << " (" << rounding
+                                  << " pixels differ by rounding)";
+            if (tex == 3 && cell == 3) drawtest::SavePng("effects_glow_trimmed", trimmed);
+        }
+    }
+}

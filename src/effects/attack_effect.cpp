@@ -19,19 +19,18 @@ namespace {
 
 IDirect3DTexture9 **const kEfTex[6] = {&lpFWind, &lpJet, &lpSmoke, &lpBom, &lpLight, &lpSpark};
 
-// Each texture's outlines for the 1 x 1, 2 x 2 and 4 x 4 grids, one after another.
+// Each texture's outlines for the 1 x 1, 2 x 2 and 4 x 4 grids, one after another, measured
+// the first time a grid of that texture is asked for; loading or releasing the textures
+// forgets them.
 constexpr int kGrids[3] = {1, 2, 4};
 constexpr int kOutlinesPerTex = 1 + 4 + 16;
 GlowOutline gOutlines[6][kOutlinesPerTex];
+bool gMeasured[6][3];
 
-void MeasureEfOutlines() {
-    for (int k = 0; k < 6; ++k) {
-        GlowOutline *o = gOutlines[k];
-        for (int g : kGrids) {
-            MeasureGlowOutlines(*kEfTex[k], g, g, o);
-            o += g * g;
-        }
-    }
+void ForgetEfOutlines() {
+    for (auto &row : gMeasured)
+        for (bool &m : row)
+            m = false;
 }
 
 bool Valid(int16_t no) {
@@ -47,7 +46,7 @@ void LoadEfTexs() {
     LoadText(&lpBom, "Data\\Graphic\\Bom2.bmp", 256, 256, 0);
     LoadText(&lpLight, "Data\\Graphic\\light.bmp", 256, 256, 0);
     LoadText(&lpSpark, "Data\\Graphic\\Spark.bmp", 256, 256, 0);
-    MeasureEfOutlines();
+    ForgetEfOutlines();
 }
 
 void ReleaseEfTexs() {
@@ -55,7 +54,7 @@ void ReleaseEfTexs() {
         if (*tex) (*tex)->Release();
         *tex = nullptr;
     }
-    MeasureEfOutlines();
+    ForgetEfOutlines();
 }
 
 void SetEfTex(int16_t Type) {
@@ -66,13 +65,19 @@ void SetEfTex(int16_t Type) {
 
 const GlowOutline &EfOutline(int16_t Type, int grid, int cell) {
     static const GlowOutline kWhole;
+    if (Type < 0 || Type > 5) return kWhole;
     int base = 0;
-    for (int g : kGrids) {
-        if (g == grid) {
-            if (Type < 0 || Type > 5 || cell < 0 || cell >= g * g) return kWhole;
+    for (int g = 0; g < 3; ++g) {
+        const int side = kGrids[g];
+        if (side == grid) {
+            if (cell < 0 || cell >= side * side) return kWhole;
+            if (!gMeasured[Type][g]) {
+                MeasureGlowOutlines(*kEfTex[Type], side, side, gOutlines[Type] + base);
+                gMeasured[Type][g] = true;
+            }
             return gOutlines[Type][base + cell];
         }
-        base += g * g;
+        base += side * side;
     }
     return kWhole;
 }

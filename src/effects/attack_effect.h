@@ -28,7 +28,7 @@ void ReleaseEfTexs();
 // Binds effect texture Type (0..5) to stage 0; any other number binds nothing.
 void SetEfTex(int16_t Type);
 // The lit outline of cell `cell` (row by row) of effect texture Type cut into a grid x grid
-// sheet (grid 1, 2 or 4), measured when the textures load; the whole cell otherwise.
+// sheet (grid 1, 2 or 4), measured once from the loaded texture; the whole cell otherwise.
 const GlowOutline &EfOutline(int16_t Type, int grid, int cell);
 
 void At_Init();
